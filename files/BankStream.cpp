@@ -1,0 +1,324 @@
+#include "files/BankStream.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "model/Archive.h"
+#include "model/Bank.h"
+#include "model/Bytes.h"
+#include "model/Failure.h"
+
+namespace sondrel {
+namespace {
+
+constexpr std::uint32_t kChunkMagic = fourCC("CcnK");
+constexpr std::uint32_t kBankMagic = fourCC("FxBk");
+constexpr std::uint32_t kProgramMagic = fourCC("FxCk");
+constexpr std::uint32_t kBankId = fourCC("WtmC");
+constexpr std::uint32_t kRecordId = fourCC("SdrB");
+constexpr std::int32_t kBankRecordParams = 3;
+constexpr std::int32_t kProgramParams = 143;
+constexpr std::int32_t kCombiParams = 30;
+constexpr std::size_t kRecordHeaderSize = 28;
+constexpr std::size_t kNameAt = 28;
+constexpr std::size_t kParamsAt = 56;
+constexpr std::size_t kRecordStartSize = 60; // header, name and the first parameter
+
+static_assert(kParamsAt + 4 * kProgramParams == kProgramStreamRecordSize);
+static_assert(kParamsAt + 4 * kCombiParams == kCombiStreamRecordSize);
+static_assert(kParamsAt + 4 * kBankRecordParams == kBankRecordSize);
+
+// The seven words that open every header and record.
+struct RecordHeader {
+    std::uint32_t chunkMagic;
+    std::int32_t byteSize;
+    std::uint32_t fxMagic;
+    std::int32_t version;
+    std::uint32_t fxId;
+    std::int32_t fxVersion;
+    std::int32_t count;
+};
+
+void putHeader(std::uint8_t* p, const RecordHeader& h)
+{
+    writeBE32(p, h.chunkMagic);
+    writeBE32s(p + 4, h.byteSize);
+    writeBE32(p + 8, h.fxMagic);
+    writeBE32s(p + 12, h.version);
+    writeBE32(p + 16, h.fxId);
+    writeBE32s(p + 20, h.fxVersion);
+    writeBE32s(p + 24, h.count);
+}
+
+RecordHeader getHeader(const std::uint8_t* p)
+{
+    return {readBE32(p), readBE32s(p + 4), readBE32(p + 8), readBE32s(p + 12),
+            readBE32(p + 16), readBE32s(p + 20), readBE32s(p + 24)};
+}
+
+// Copies the name field as strncpy does: the text, then NUL to the end of the field.
+void putName(std::uint8_t* p, const char (&field)[kNameSize])
+{
+    const std::string_view text = nameText(field);
+    std::memset(p, 0, kNameSize);
+    std::memcpy(p, text.data(), text.size());
+}
+
+void getName(char (&field)[kNameSize], const std::uint8_t* p)
+{
+    char raw[kNameSize];
+    std::memcpy(raw, p, kNameSize);
+    setNameText(field, nameText(raw));
+}
+
+void putParam(std::uint8_t* params, std::size_t k, std::int32_t value)
+{
+    writeBEFloat(params + 4 * k, static_cast<float>(value));
+}
+
+constexpr RecordHeader recordHeader(std::int32_t count)
+{
+    return {kChunkMagic, 0, kProgramMagic, 0, kRecordId, 1, count};
+}
+
+void storeProgram(std::uint8_t* out, const Program& program)
+{
+    putHeader(out, recordHeader(kProgramParams));
+    putName(out + kNameAt, program.name);
+    std::uint8_t* params = out + kParamsAt;
+    std::size_t k = 0;
+    for (std::int32_t v : program.global) {
+        putParam(params, k++, v);
+    }
+    for (const auto& g : program.group) {
+        for (std::int32_t v : g) {
+            putParam(params, k++, v);
+        }
+    }
+    putParam(params, k, program.isWave2V ? 1 : 0);
+}
+
+void storeCombi(std::uint8_t* out, const Combiprogram& combi)
+{
+    putHeader(out, recordHeader(kCombiParams));
+    putName(out + kNameAt, combi.name);
+    std::uint8_t* params = out + kParamsAt;
+    std::size_t k = 0;
+    putParam(params, k++, combi.used);
+    for (std::int32_t v : combi.bank) {
+        putParam(params, k++, v);
+    }
+    putParam(params, k++, combi.kbm);
+    putParam(params, k++, combi.leadByte);
+    putParam(params, k++, combi.multi);
+    for (const CombiGroup& g : combi.groups) {
+        putParam(params, k++, g.bk);
+        putParam(params, k++, g.det);
+        for (std::int32_t v : g.spl) {
+            putParam(params, k++, v);
+        }
+    }
+}
+
+// Converts n big-endian float parameters by truncation; a value that is not a
+// finite whole number within int32 after truncation refuses the record.
+template <std::size_t N>
+std::array<std::int32_t, N> getParams(const std::uint8_t* params, int code, const char* what)
+{
+    std::array<std::int32_t, N> values{};
+    for (std::size_t k = 0; k < N; ++k) {
+        const std::optional<std::int32_t> v = truncateToInt32(readBEFloat(params + 4 * k));
+        if (!v) {
+            throw Failure(code, std::string(what) + " holds a value that is not a number in range");
+        }
+        values[k] = *v;
+    }
+    return values;
+}
+
+// Reads one program or combiprogram record: 60 bytes (code 10), the header
+// checks (code 11), the rest (code 12). Returns the whole record.
+template <std::size_t Size>
+std::array<std::uint8_t, Size> readRecord(Archive& archive, std::int32_t paramCount)
+{
+    std::array<std::uint8_t, Size> record{};
+    if (archive.read(record.data(), kRecordStartSize) < kRecordStartSize) {
+        throw Failure(kShortRecordStart, "the file ends inside a record");
+    }
+    const RecordHeader h = getHeader(record.data());
+    if (h.chunkMagic != kChunkMagic || h.fxMagic != kProgramMagic || h.fxId != kRecordId || h.fxVersion != 1 ||
+        h.count != paramCount) {
+        throw Failure(kBadRecord, "a record has an unexpected header");
+    }
+    const std::size_t rest = Size - kRecordStartSize;
+    if (archive.read(record.data() + kRecordStartSize, rest) < rest) {
+        throw Failure(kShortRecordRest, "the file ends inside a record");
+    }
+    return record;
+}
+
+void loadProgram(Program& program, Archive& archive)
+{
+    const auto record = readRecord<kProgramStreamRecordSize>(archive, kProgramParams);
+    const auto values = getParams<kProgramParams>(record.data() + kParamsAt, kBadRecord, "a program record");
+    getName(program.name, record.data() + kNameAt);
+    std::size_t k = 0;
+    for (auto& v : program.global) {
+        v = values[k++];
+    }
+    for (auto& g : program.group) {
+        for (auto& v : g) {
+            v = values[k++];
+        }
+    }
+    program.isWave2V = values[k] != 0;
+}
+
+void loadCombi(Combiprogram& combi, Archive& archive)
+{
+    const auto record = readRecord<kCombiStreamRecordSize>(archive, kCombiParams);
+    const auto values = getParams<kCombiParams>(record.data() + kParamsAt, kBadRecord, "a combiprogram record");
+    getName(combi.name, record.data() + kNameAt);
+    std::size_t k = 0;
+    combi.used = values[k++] != 0 ? 1 : 0;
+    for (auto& v : combi.bank) {
+        v = values[k++];
+    }
+    combi.kbm = values[k++];
+    combi.leadByte = values[k++];
+    combi.multi = values[k++];
+    for (CombiGroup& g : combi.groups) {
+        g.bk = values[k++];
+        g.det = values[k++];
+        for (auto& v : g.spl) {
+            v = values[k++];
+        }
+    }
+}
+
+// How many records to reserve room for: never more than the remaining bytes hold.
+std::size_t affordable(std::int32_t announced, std::size_t remainingBytes, std::size_t recordSize)
+{
+    return std::min(static_cast<std::size_t>(announced), remainingBytes / recordSize + 1);
+}
+
+void loadBank(Bank& bank, Archive& archive)
+{
+    std::array<std::uint8_t, kBankHeaderSize> header{};
+    if (archive.read(header.data(), header.size()) < header.size()) {
+        throw Failure(kShortBankHeader, "the file is too short for a bank header");
+    }
+    const RecordHeader bh = getHeader(header.data());
+    if (bh.chunkMagic != kChunkMagic || bh.fxMagic != kBankMagic || bh.fxId != kBankId || bh.fxVersion < 1 ||
+        bh.count < 1) {
+        throw Failure(kBadBankHeader, "not a Sondrel bank (bad bank header)");
+    }
+
+    std::array<std::uint8_t, kBankRecordSize> record{};
+    if (archive.read(record.data(), record.size()) < record.size()) {
+        throw Failure(kShortBankRecord, "the file ends inside the bank record");
+    }
+    const RecordHeader rh = getHeader(record.data());
+    if (rh.chunkMagic != kChunkMagic || rh.fxMagic != kProgramMagic || rh.fxId != kRecordId || rh.fxVersion < 1 ||
+        rh.count < kBankRecordParams) {
+        throw Failure(kBadBankRecord, "bad bank record");
+    }
+    const auto counts = getParams<kBankRecordParams>(record.data() + kParamsAt, kBadBankRecord, "the bank record");
+    const std::int32_t programs = counts[0];
+    const std::int32_t combis = counts[1];
+    if (programs < 0 || combis < 0) {
+        throw Failure(kBadBankRecord, "the bank record holds a negative count");
+    }
+    if (static_cast<std::int64_t>(bh.count) != std::int64_t{programs} + combis + 1) {
+        throw Failure(kCountMismatch, "the record counts disagree with the bank header");
+    }
+
+    // Records are read into fresh arrays first, so a refused stream leaves the bank as it was.
+    std::vector<Program> loadedPrograms;
+    loadedPrograms.reserve(affordable(programs, archive.remaining(), kProgramStreamRecordSize));
+    for (std::int32_t i = 0; i < programs; ++i) {
+        loadedPrograms.emplace_back();
+        loadProgram(loadedPrograms.back(), archive);
+    }
+    std::vector<Combiprogram> loadedCombis;
+    loadedCombis.reserve(affordable(combis, archive.remaining(), kCombiStreamRecordSize));
+    for (std::int32_t i = 0; i < combis; ++i) {
+        loadedCombis.emplace_back();
+        loadCombi(loadedCombis.back(), archive);
+    }
+
+    bank.resize(0, 0);
+    bank.insertPrograms(loadedPrograms, 0);
+    bank.insertCombis(loadedCombis, 0);
+    getName(bank.name, record.data() + kNameAt);
+    bank.isWave2V = counts[2] != 0;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> writeBankStream(const Bank& bank)
+{
+    const auto programs = static_cast<std::size_t>(bank.programCount());
+    const auto combis = static_cast<std::size_t>(bank.combiCount());
+    std::vector<std::uint8_t> out(kBankHeaderSize + kBankRecordSize + programs * kProgramStreamRecordSize +
+                                  combis * kCombiStreamRecordSize);
+    std::uint8_t* p = out.data();
+    putHeader(p, {kChunkMagic, 0, kBankMagic, 1, kBankId, 1, bank.programCount() + bank.combiCount() + 1});
+    p += kBankHeaderSize;
+    putHeader(p, {kChunkMagic, 0, kProgramMagic, 0, kRecordId, 1, kBankRecordParams});
+    putName(p + kNameAt, bank.name);
+    putParam(p + kParamsAt, 0, bank.programCount());
+    putParam(p + kParamsAt, 1, bank.combiCount());
+    putParam(p + kParamsAt, 2, bank.isWave2V ? 1 : 0);
+    p += kBankRecordSize;
+    for (int i = 0; i < bank.programCount(); ++i, p += kProgramStreamRecordSize) {
+        storeProgram(p, bank.program(i));
+    }
+    for (int i = 0; i < bank.combiCount(); ++i, p += kCombiStreamRecordSize) {
+        storeCombi(p, bank.combi(i));
+    }
+    return out;
+}
+
+void readBankStream(Bank& bank, std::span<const std::uint8_t> bytes)
+{
+    Archive archive(bytes);
+    loadBank(bank, archive);
+}
+
+void Bank::serialize(Archive& archive)
+{
+    if (archive.isLoading()) {
+        loadBank(*this, archive);
+    } else {
+        const std::vector<std::uint8_t> stream = writeBankStream(*this);
+        archive.write(stream.data(), stream.size());
+    }
+}
+
+void Program::serialize(Archive& archive)
+{
+    if (archive.isLoading()) {
+        loadProgram(*this, archive);
+    } else {
+        std::array<std::uint8_t, kProgramStreamRecordSize> record{};
+        storeProgram(record.data(), *this);
+        archive.write(record.data(), record.size());
+    }
+}
+
+void Combiprogram::serialize(Archive& archive)
+{
+    if (archive.isLoading()) {
+        loadCombi(*this, archive);
+    } else {
+        std::array<std::uint8_t, kCombiStreamRecordSize> record{};
+        storeCombi(record.data(), *this);
+        archive.write(record.data(), record.size());
+    }
+}
+
+} // namespace sondrel
