@@ -55,7 +55,7 @@ void putHeader(std::uint8_t* p, const RecordHeader& h)
 
 RecordHeader getHeader(const std::uint8_t* p)
 {
-    return {readBE32(p), readBE32s(p + 4), readBE32(p + 8), readBE32s(p + 12),
+    return {readBE32(p),      readBE32s(p + 4),  readBE32(p + 8),  readBE32s(p + 12),
             readBE32(p + 16), readBE32s(p + 20), readBE32s(p + 24)};
 }
 
@@ -149,8 +149,8 @@ std::array<std::uint8_t, Size> readRecord(Archive& archive, std::int32_t paramCo
         throw Failure(kShortRecordStart, "the file ends inside a record");
     }
     const RecordHeader h = getHeader(record.data());
-    if (h.chunkMagic != kChunkMagic || h.fxMagic != kProgramMagic || h.fxId != kRecordId || h.fxVersion != 1 ||
-        h.count != paramCount) {
+    if (h.chunkMagic != kChunkMagic || h.fxMagic != kProgramMagic || h.fxId != kRecordId ||
+        h.fxVersion != 1 || h.count != paramCount) {
         throw Failure(kBadRecord, "a record has an unexpected header");
     }
     const std::size_t rest = Size - kRecordStartSize;
@@ -163,7 +163,8 @@ std::array<std::uint8_t, Size> readRecord(Archive& archive, std::int32_t paramCo
 void loadProgram(Program& program, Archive& archive)
 {
     const auto record = readRecord<kProgramStreamRecordSize>(archive, kProgramParams);
-    const auto values = getParams<kProgramParams>(record.data() + kParamsAt, kBadRecord, "a program record");
+    const auto values =
+        getParams<kProgramParams>(record.data() + kParamsAt, kBadRecord, "a program record");
     getName(program.name, record.data() + kNameAt);
     std::size_t k = 0;
     for (auto& v : program.global) {
@@ -180,7 +181,8 @@ void loadProgram(Program& program, Archive& archive)
 void loadCombi(Combiprogram& combi, Archive& archive)
 {
     const auto record = readRecord<kCombiStreamRecordSize>(archive, kCombiParams);
-    const auto values = getParams<kCombiParams>(record.data() + kParamsAt, kBadRecord, "a combiprogram record");
+    const auto values =
+        getParams<kCombiParams>(record.data() + kParamsAt, kBadRecord, "a combiprogram record");
     getName(combi.name, record.data() + kNameAt);
     std::size_t k = 0;
     combi.used = values[k++] != 0 ? 1 : 0;
@@ -212,8 +214,8 @@ void loadBank(Bank& bank, Archive& archive)
         throw Failure(kShortBankHeader, "the file is too short for a bank header");
     }
     const RecordHeader bh = getHeader(header.data());
-    if (bh.chunkMagic != kChunkMagic || bh.fxMagic != kBankMagic || bh.fxId != kBankId || bh.fxVersion < 1 ||
-        bh.count < 1) {
+    if (bh.chunkMagic != kChunkMagic || bh.fxMagic != kBankMagic || bh.fxId != kBankId ||
+        bh.fxVersion < 1 || bh.count < 1) {
         throw Failure(kBadBankHeader, "not a Sondrel bank (bad bank header)");
     }
 
@@ -222,11 +224,12 @@ void loadBank(Bank& bank, Archive& archive)
         throw Failure(kShortBankRecord, "the file ends inside the bank record");
     }
     const RecordHeader rh = getHeader(record.data());
-    if (rh.chunkMagic != kChunkMagic || rh.fxMagic != kProgramMagic || rh.fxId != kRecordId || rh.fxVersion < 1 ||
-        rh.count < kBankRecordParams) {
+    if (rh.chunkMagic != kChunkMagic || rh.fxMagic != kProgramMagic || rh.fxId != kRecordId ||
+        rh.fxVersion < 1 || rh.count < kBankRecordParams) {
         throw Failure(kBadBankRecord, "bad bank record");
     }
-    const auto counts = getParams<kBankRecordParams>(record.data() + kParamsAt, kBadBankRecord, "the bank record");
+    const auto counts =
+        getParams<kBankRecordParams>(record.data() + kParamsAt, kBadBankRecord, "the bank record");
     const std::int32_t programs = counts[0];
     const std::int32_t combis = counts[1];
     if (programs < 0 || combis < 0) {
@@ -263,10 +266,12 @@ std::vector<std::uint8_t> writeBankStream(const Bank& bank)
 {
     const auto programs = static_cast<std::size_t>(bank.programCount());
     const auto combis = static_cast<std::size_t>(bank.combiCount());
-    std::vector<std::uint8_t> out(kBankHeaderSize + kBankRecordSize + programs * kProgramStreamRecordSize +
+    std::vector<std::uint8_t> out(kBankHeaderSize + kBankRecordSize +
+                                  programs * kProgramStreamRecordSize +
                                   combis * kCombiStreamRecordSize);
     std::uint8_t* p = out.data();
-    putHeader(p, {kChunkMagic, 0, kBankMagic, 1, kBankId, 1, bank.programCount() + bank.combiCount() + 1});
+    putHeader(p, {kChunkMagic, 0, kBankMagic, 1, kBankId, 1,
+                  bank.programCount() + bank.combiCount() + 1});
     p += kBankHeaderSize;
     putHeader(p, {kChunkMagic, 0, kProgramMagic, 0, kRecordId, 1, kBankRecordParams});
     putName(p + kNameAt, bank.name);

@@ -12,7 +12,10 @@
 namespace sondrel {
 namespace {
 
-std::string systemReason() { return std::strerror(errno); }
+std::string systemReason()
+{
+    return std::strerror(errno);
+}
 
 class FileCloser {
 public:
@@ -87,7 +90,8 @@ void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     const mode_t mask = ::umask(0);
     ::umask(mask);
     struct stat existing {};
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : (0666 & ~mask);
+    const mode_t mode =
+        ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : (0666 & ~mask);
     if (::fchmod(fd, mode) != 0) {
         fail("cannot write " + path + ": " + systemReason());
     }
@@ -116,7 +120,8 @@ void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     }
 }
 
-int writeFileReportingFailure(const std::string& path, std::span<const std::uint8_t> bytes, std::string* reason)
+int writeFileReportingFailure(const std::string& path, std::span<const std::uint8_t> bytes,
+                              std::string* reason)
 {
     try {
         writeFileAtomically(path, bytes);

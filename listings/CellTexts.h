@@ -34,7 +34,14 @@ inline constexpr std::array<ColumnSpec, 5> kCombiColumns{{
     {"Bank B", 10, Alignment::Right},
 }};
 
-enum ProgramColumn : int { kProgramName, kProgramNumber, kProgramWavetable, kProgramKbdMode, kProgramSplit, kProgramTruePpg };
+enum ProgramColumn : int {
+    kProgramName,
+    kProgramNumber,
+    kProgramWavetable,
+    kProgramKbdMode,
+    kProgramSplit,
+    kProgramTruePpg
+};
 enum CombiColumn : int { kCombiName, kCombiNumber, kCombiBanks, kCombiBankA, kCombiBankB };
 
 // Cell text of program (resp. combiprogram) `position` in `column`; the name

@@ -28,7 +28,10 @@ public:
     }
 
     // Returns the number of bytes actually read (fewer at the end of the source).
-    std::size_t read(void* data, std::size_t count) { return m_reader.read(static_cast<std::uint8_t*>(data), count); }
+    std::size_t read(void* data, std::size_t count)
+    {
+        return m_reader.read(static_cast<std::uint8_t*>(data), count);
+    }
 
     [[nodiscard]] std::size_t remaining() const { return m_reader.remaining(); }
 

@@ -42,7 +42,8 @@ void removeRange(std::vector<Record>& records, std::int32_t& count, int start, i
 
 // Keeps every record whose position is not listed, in order, in one pass.
 template <typename Record>
-void removePositions(std::vector<Record>& records, std::int32_t& count, std::span<const int> positions)
+void removePositions(std::vector<Record>& records, std::int32_t& count,
+                     std::span<const int> positions)
 {
     std::vector<char> doomed(static_cast<std::size_t>(count), 0);
     bool any = false;
@@ -157,10 +158,11 @@ void Bank::insertCombis(std::span<const Combiprogram> combis, int index)
     if (combis.empty()) {
         return;
     }
-    const std::vector<Combiprogram> own = aliases(m_combis, combis)
-                                              ? std::vector<Combiprogram>(combis.begin(), combis.end())
-                                              : std::vector<Combiprogram>{};
-    const std::span<const Combiprogram> source = own.empty() ? combis : std::span<const Combiprogram>(own);
+    const std::vector<Combiprogram> own =
+        aliases(m_combis, combis) ? std::vector<Combiprogram>(combis.begin(), combis.end())
+                                  : std::vector<Combiprogram>{};
+    const std::span<const Combiprogram> source =
+        own.empty() ? combis : std::span<const Combiprogram>(own);
     if (index > m_combiCount) {
         resize(m_programCount, index);
     }
@@ -173,21 +175,31 @@ void Bank::insertCombis(std::span<const Combiprogram> combis, int index)
     m_combiCount = static_cast<std::int32_t>(m_combis.size());
 }
 
-void Bank::deletePrograms(int start, int count) { removeRange(m_programs, m_programCount, start, count); }
+void Bank::deletePrograms(int start, int count)
+{
+    removeRange(m_programs, m_programCount, start, count);
+}
 
-void Bank::deleteCombis(int start, int count) { removeRange(m_combis, m_combiCount, start, count); }
+void Bank::deleteCombis(int start, int count)
+{
+    removeRange(m_combis, m_combiCount, start, count);
+}
 
 void Bank::deleteProgramsAt(std::span<const int> positions)
 {
     removePositions(m_programs, m_programCount, positions);
 }
 
-void Bank::deleteCombisAt(std::span<const int> positions) { removePositions(m_combis, m_combiCount, positions); }
+void Bank::deleteCombisAt(std::span<const int> positions)
+{
+    removePositions(m_combis, m_combiCount, positions);
+}
 
 int Bank::positionOf(const Program* program) const
 {
     const Program* begin = m_programs.data();
-    if (program == nullptr || begin == nullptr || program < begin || program >= begin + m_programCount) {
+    if (program == nullptr || begin == nullptr || program < begin ||
+        program >= begin + m_programCount) {
         return -1;
     }
     return static_cast<int>(program - begin);

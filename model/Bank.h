@@ -56,7 +56,8 @@ public:
     // Wave 2.V banks: false (and an empty bank) when the file is refused.
     [[nodiscard]] bool loadWave2V(const FxbFile& fxbFile);
     // The 128-program regular bank, 52892 bytes into a zeroed buffer.
-    void storeWave2V(std::uint8_t* out, int first, int last, int groupIndex, std::int32_t fxVersion) const;
+    void storeWave2V(std::uint8_t* out, int first, int last, int groupIndex,
+                     std::int32_t fxVersion) const;
 
     // The whole bank stream; loading raises Failure with the reader's codes.
     void serialize(Archive& archive);

@@ -26,7 +26,10 @@ inline std::uint32_t readLE32(const std::uint8_t* p)
            std::uint32_t{p[0]};
 }
 
-inline std::int32_t readBE32s(const std::uint8_t* p) { return static_cast<std::int32_t>(readBE32(p)); }
+inline std::int32_t readBE32s(const std::uint8_t* p)
+{
+    return static_cast<std::int32_t>(readBE32(p));
+}
 
 inline void writeBE32(std::uint8_t* p, std::uint32_t v)
 {
@@ -36,7 +39,10 @@ inline void writeBE32(std::uint8_t* p, std::uint32_t v)
     p[3] = static_cast<std::uint8_t>(v);
 }
 
-inline void writeBE32s(std::uint8_t* p, std::int32_t v) { writeBE32(p, static_cast<std::uint32_t>(v)); }
+inline void writeBE32s(std::uint8_t* p, std::int32_t v)
+{
+    writeBE32(p, static_cast<std::uint32_t>(v));
+}
 
 // Host-order words inside a buffer (the FXB container keeps its structural words so).
 inline std::uint32_t readHost32(const std::uint8_t* p)
@@ -46,9 +52,15 @@ inline std::uint32_t readHost32(const std::uint8_t* p)
     return v;
 }
 
-inline std::int32_t readHost32s(const std::uint8_t* p) { return static_cast<std::int32_t>(readHost32(p)); }
+inline std::int32_t readHost32s(const std::uint8_t* p)
+{
+    return static_cast<std::int32_t>(readHost32(p));
+}
 
-inline void writeHost32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, sizeof v); }
+inline void writeHost32(std::uint8_t* p, std::uint32_t v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 // Reverses a 32-bit word in place when the host is little-endian: file order <-> host order.
 inline void swapWordToHost(std::uint8_t* p)
@@ -59,11 +71,20 @@ inline void swapWordToHost(std::uint8_t* p)
     }
 }
 
-inline float readBEFloat(const std::uint8_t* p) { return std::bit_cast<float>(readBE32(p)); }
+inline float readBEFloat(const std::uint8_t* p)
+{
+    return std::bit_cast<float>(readBE32(p));
+}
 
-inline void writeBEFloat(std::uint8_t* p, float f) { writeBE32(p, std::bit_cast<std::uint32_t>(f)); }
+inline void writeBEFloat(std::uint8_t* p, float f)
+{
+    writeBE32(p, std::bit_cast<std::uint32_t>(f));
+}
 
-inline float readHostFloat(const std::uint8_t* p) { return std::bit_cast<float>(readHost32(p)); }
+inline float readHostFloat(const std::uint8_t* p)
+{
+    return std::bit_cast<float>(readHost32(p));
+}
 
 // A four-character code as the big-endian value of its four bytes in reading order.
 constexpr std::uint32_t fourCC(const char (&code)[5])

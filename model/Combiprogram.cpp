@@ -17,11 +17,17 @@ enum CombiOffset : std::size_t {
     kMarkerAt = 31,
 };
 
-std::uint8_t low8(std::int32_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
+std::uint8_t low8(std::int32_t v)
+{
+    return static_cast<std::uint8_t>(v & 0xFF);
+}
 
 } // namespace
 
-Combiprogram::Combiprogram() { reset(); }
+Combiprogram::Combiprogram()
+{
+    reset();
+}
 
 Combiprogram::Combiprogram(const std::uint8_t* imageRecord)
 {

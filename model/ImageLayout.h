@@ -18,7 +18,10 @@ struct ImageField {
     std::int32_t mask;
     std::int32_t multiplier;
 
-    [[nodiscard]] constexpr int width() const { return std::popcount(static_cast<std::uint32_t>(mask)); }
+    [[nodiscard]] constexpr int width() const
+    {
+        return std::popcount(static_cast<std::uint32_t>(mask));
+    }
 };
 
 inline constexpr std::array<ImageField, 3> kProgramWideFields{{
@@ -28,13 +31,45 @@ inline constexpr std::array<ImageField, 3> kProgramWideFields{{
 }};
 
 inline constexpr std::array<ImageField, 39> kGroupFields{{
-    {0, 31, 2},  {1, 63, 1},  {2, 63, 1},  {3, 31, 2},  {4, 31, 2},  {5, 15, 4},  {6, 31, 2},
-    {7, 15, 4},  {8, 15, 4},  {9, 31, 2},  {10, 31, 2}, {11, 63, 1}, {12, 63, 1}, {13, 31, 2},
-    {14, 31, 2}, {15, 15, 4}, {16, 15, 4}, {17, 3, 16}, {18, 31, 2}, {19, 31, 2}, {20, 31, 2},
-    {21, 63, 1}, {kSwitchMaskA, 255, 1}, {kSwitchMaskB, 255, 1},
-    {kKF, 7, 1}, {kKL, 7, 1}, {kKW, 7, 1}, {kDETU, 7, 1}, {kSW, 3, 1}, {kBD, 7, 1}, {kBI, 3, 1},
-    {kSEMIT + 0, 63, 1}, {kSEMIT + 1, 63, 1}, {kSEMIT + 2, 63, 1}, {kSEMIT + 3, 63, 1},
-    {kSEMIT + 4, 63, 1}, {kSEMIT + 5, 63, 1}, {kSEMIT + 6, 63, 1}, {kSEMIT + 7, 63, 1},
+    {0, 31, 2},
+    {1, 63, 1},
+    {2, 63, 1},
+    {3, 31, 2},
+    {4, 31, 2},
+    {5, 15, 4},
+    {6, 31, 2},
+    {7, 15, 4},
+    {8, 15, 4},
+    {9, 31, 2},
+    {10, 31, 2},
+    {11, 63, 1},
+    {12, 63, 1},
+    {13, 31, 2},
+    {14, 31, 2},
+    {15, 15, 4},
+    {16, 15, 4},
+    {17, 3, 16},
+    {18, 31, 2},
+    {19, 31, 2},
+    {20, 31, 2},
+    {21, 63, 1},
+    {kSwitchMaskA, 255, 1},
+    {kSwitchMaskB, 255, 1},
+    {kKF, 7, 1},
+    {kKL, 7, 1},
+    {kKW, 7, 1},
+    {kDETU, 7, 1},
+    {kSW, 3, 1},
+    {kBD, 7, 1},
+    {kBI, 3, 1},
+    {kSEMIT + 0, 63, 1},
+    {kSEMIT + 1, 63, 1},
+    {kSEMIT + 2, 63, 1},
+    {kSEMIT + 3, 63, 1},
+    {kSEMIT + 4, 63, 1},
+    {kSEMIT + 5, 63, 1},
+    {kSEMIT + 6, 63, 1},
+    {kSEMIT + 7, 63, 1},
 }};
 
 inline constexpr int kGroupGapBits = 6;
@@ -55,9 +90,10 @@ static_assert((totalWidth() + 7) / 8 == kImageRecordSize);
 
 // The record that reset() decodes over every new program.
 inline constexpr std::array<std::uint8_t, kImageRecordSize> kDefaultImageRecord{
-    0x00, 0x00, 0x08, 0xFC, 0xA0, 0xC3, 0x07, 0x80, 0x10, 0xF8, 0xC7, 0x00, 0x00, 0x02, 0x08, 0x00, 0x06,
-    0x80, 0xC0, 0x89, 0x61, 0x18, 0x86, 0x61, 0x18, 0x06, 0x80, 0xC0, 0x0F, 0x3A, 0x7C, 0x00, 0x08, 0x81,
-    0x7F, 0x0C, 0x00, 0x20, 0x80, 0x00, 0x60, 0x00, 0x08, 0x9C, 0x18, 0x86, 0x61, 0x18, 0x86, 0x61, 0x00,
+    0x00, 0x00, 0x08, 0xFC, 0xA0, 0xC3, 0x07, 0x80, 0x10, 0xF8, 0xC7, 0x00, 0x00,
+    0x02, 0x08, 0x00, 0x06, 0x80, 0xC0, 0x89, 0x61, 0x18, 0x86, 0x61, 0x18, 0x06,
+    0x80, 0xC0, 0x0F, 0x3A, 0x7C, 0x00, 0x08, 0x81, 0x7F, 0x0C, 0x00, 0x20, 0x80,
+    0x00, 0x60, 0x00, 0x08, 0x9C, 0x18, 0x86, 0x61, 0x18, 0x86, 0x61, 0x00,
 };
 
 } // namespace sondrel

@@ -14,7 +14,8 @@ inline constexpr std::size_t kMaxNameLength = kNameSize - 1;
 inline std::string_view nameText(const char (&field)[kNameSize])
 {
     const void* nul = std::memchr(field, 0, kNameSize);
-    const std::size_t n = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : kNameSize;
+    const std::size_t n =
+        nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - field) : kNameSize;
     return {field, n};
 }
 

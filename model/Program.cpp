@@ -16,7 +16,8 @@ constexpr std::int32_t kDefaultNonZeroGlobals[][2] = {
 std::int32_t readField(const std::uint8_t* bytes, int& bit, const ImageField& field)
 {
     const auto at = static_cast<std::size_t>(bit / 8);
-    const unsigned word = static_cast<unsigned>(bytes[at]) | (static_cast<unsigned>(bytes[at + 1]) << 8);
+    const unsigned word =
+        static_cast<unsigned>(bytes[at]) | (static_cast<unsigned>(bytes[at + 1]) << 8);
     const unsigned stored = (word >> (bit % 8)) & static_cast<unsigned>(field.mask);
     bit += field.width();
     return static_cast<std::int32_t>(stored) * field.multiplier;
@@ -51,7 +52,10 @@ int bdFromComponents(int bd0, int bd1, int bd2)
     return 0;
 }
 
-Program::Program() { reset(); }
+Program::Program()
+{
+    reset();
+}
 
 Program::Program(const std::uint8_t* imageRecord)
 {

@@ -67,7 +67,14 @@ inline constexpr std::array<int, 8> kSwitchMaskBBits{kMO, kMF, kML, -1, kTL, kTM
 
 // BD in its component form (bd0, bd1, bd2), indexed by BD.
 inline constexpr std::array<std::array<int, 3>, 8> kBdTable{{
-    {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 0, 0}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1},
+    {0, 0, 0},
+    {1, 0, 0},
+    {0, 1, 0},
+    {0, 0, 1},
+    {2, 0, 0},
+    {1, 1, 0},
+    {1, 0, 1},
+    {0, 1, 1},
 }};
 
 class Program {

@@ -146,8 +146,8 @@ TEST(Bank, BulkOperationsMatchOneByOne)
     EXPECT_EQ(programNames(bulk), (std::vector<std::string>{"b", "x", "c", "d", "f"}));
 
     bulk.insertPrograms(extra, 8);
-    EXPECT_EQ(programNames(bulk),
-              (std::vector<std::string>{"b", "x", "c", "d", "f", "Basic", "Basic", "Basic", "x", "y"}));
+    EXPECT_EQ(programNames(bulk), (std::vector<std::string>{"b", "x", "c", "d", "f", "Basic",
+                                                            "Basic", "Basic", "x", "y"}));
 }
 
 TEST(Bank, PositionOfKnowsOnlyItsOwnRecords)

@@ -20,11 +20,11 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Offsets into the fixture stream of 3 programs and 1 combiprogram.
-constexpr std::size_t kHeaderCount = 24;          // bank header: number of programs
-constexpr std::size_t kRecord = 156;              // bank record
+constexpr std::size_t kHeaderCount = 24; // bank header: number of programs
+constexpr std::size_t kRecord = 156;     // bank record
 constexpr std::size_t kRecordParams = kRecord + 56;
-constexpr std::size_t kProgram0 = 224;            // first program record
-constexpr std::size_t kCombi0 = 224 + 3 * 628;    // the combiprogram record
+constexpr std::size_t kProgram0 = 224;         // first program record
+constexpr std::size_t kCombi0 = 224 + 3 * 628; // the combiprogram record
 
 Bank fixtureBank()
 {
@@ -58,8 +58,14 @@ int readCode(const Bytes& stream)
     return 0;
 }
 
-void putFloat(Bytes& s, std::size_t at, float f) { writeBEFloat(s.data() + at, f); }
-void putWord(Bytes& s, std::size_t at, std::uint32_t w) { writeBE32(s.data() + at, w); }
+void putFloat(Bytes& s, std::size_t at, float f)
+{
+    writeBEFloat(s.data() + at, f);
+}
+void putWord(Bytes& s, std::size_t at, std::uint32_t w)
+{
+    writeBE32(s.data() + at, w);
+}
 
 } // namespace
 
@@ -72,7 +78,8 @@ TEST(BankStream, NewDocumentIs58380BytesWithItsCounts)
     EXPECT_EQ(readBEFloat(s.data() + kRecordParams), 87.0f);
     EXPECT_EQ(readBEFloat(s.data() + kRecordParams + 4), 20.0f);
     EXPECT_EQ(readBEFloat(s.data() + kRecordParams + 8), 0.0f);
-    EXPECT_EQ(std::memcmp(s.data() + kRecord, "CcnK\0\0\0\0FxCk\0\0\0\0SdrB\0\0\0\x01\0\0\0\x03", 28), 0);
+    EXPECT_EQ(
+        std::memcmp(s.data() + kRecord, "CcnK\0\0\0\0FxCk\0\0\0\0SdrB\0\0\0\x01\0\0\0\x03", 28), 0);
     EXPECT_EQ(std::memcmp(s.data() + kProgram0 + 16, "SdrB\0\0\0\x01\0\0\0\x8F", 12), 0);
 }
 
@@ -152,7 +159,10 @@ struct Mutation {
     int code;
 };
 
-void PrintTo(const Mutation& m, std::ostream* os) { *os << m.what; }
+void PrintTo(const Mutation& m, std::ostream* os)
+{
+    *os << m.what;
+}
 
 class BankStreamFailure : public ::testing::TestWithParam<Mutation> {};
 

@@ -31,7 +31,8 @@ TEST(CellTexts, ProgramRows)
     bank.program(2).isWave2V = true;
     bank.program(2).global[kKeyboardSplit] = 7;
     EXPECT_EQ(programRow(bank, 0), (std::vector<std::string>{"Basic", "0", "0", "0", "00", "yes"}));
-    EXPECT_EQ(programRow(bank, 1), (std::vector<std::string>{"Basic", "1", "31", "15", "07", "no"}));
+    EXPECT_EQ(programRow(bank, 1),
+              (std::vector<std::string>{"Basic", "1", "31", "15", "07", "no"}));
     EXPECT_EQ(programRow(bank, 2), (std::vector<std::string>{"Basic", "2", "0", "0", "--", "yes"}));
     EXPECT_EQ(programCellText(bank, 0, 6), "");
 }

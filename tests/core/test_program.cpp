@@ -10,7 +10,8 @@ using namespace sondrel;
 
 namespace {
 
-constexpr std::array<int, 22> kDefaultParams{32, 0, 63, 0, 58, 0, 62, 0, 0, 32, 32, 0, 63, 6, 6, 0, 0, 0, 32, 0, 32, 0};
+constexpr std::array<int, 22> kDefaultParams{32, 0,  63, 0, 58, 0, 62, 0,  0, 32, 32,
+                                             0,  63, 6,  6, 0,  0, 0,  32, 0, 32, 0};
 
 } // namespace
 
@@ -19,11 +20,13 @@ TEST(Program, DefaultHoldsTheDocumentedValues)
     const Program p;
     EXPECT_EQ(p.nameText(), "Basic");
     EXPECT_FALSE(p.isWave2V);
-    const std::array<std::int32_t, kGlobalCount> globals{0, 0, 0, 127, 0, 0, 1, 0, 0, 0, 0, 33025, 0, 40, 8};
+    const std::array<std::int32_t, kGlobalCount> globals{0, 0, 0, 127,   0, 0,  1, 0,
+                                                         0, 0, 0, 33025, 0, 40, 8};
     EXPECT_EQ(p.global, globals);
     for (const auto& g : p.group) {
         for (int i = 0; i < kParamsCount; ++i) {
-            EXPECT_EQ(g[static_cast<std::size_t>(i)], kDefaultParams[static_cast<std::size_t>(i)]) << "param " << i;
+            EXPECT_EQ(g[static_cast<std::size_t>(i)], kDefaultParams[static_cast<std::size_t>(i)])
+                << "param " << i;
         }
         EXPECT_EQ(g[kSwitchMaskA], 128);
         EXPECT_EQ(g[kSwitchMaskB], 1);
@@ -93,7 +96,8 @@ TEST(Program, EveryImageFieldRoundTripsAndClamps)
                 EXPECT_EQ(back.group[g][static_cast<std::size_t>(field.index)], expected)
                     << "group " << g << " index " << field.index << " stored " << stored;
                 for (const ImageField& other : kGroupFields) {
-                    if (other.index != field.index && other.index != kSwitchMaskA && other.index != kSwitchMaskB) {
+                    if (other.index != field.index && other.index != kSwitchMaskA &&
+                        other.index != kSwitchMaskB) {
                         EXPECT_EQ(back.group[g][static_cast<std::size_t>(other.index)],
                                   reference.group[g][static_cast<std::size_t>(other.index)]);
                     }
