@@ -41,6 +41,7 @@ struct RecordHeader {
     std::int32_t fxVersion;
     std::int32_t count;
 };
+static_assert(sizeof(RecordHeader) == kRecordHeaderSize && kRecordHeaderSize == kNameAt);
 
 void putHeader(std::uint8_t* p, const RecordHeader& h)
 {
