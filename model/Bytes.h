@@ -20,6 +20,17 @@ inline std::uint32_t readBE32(const std::uint8_t* p)
            std::uint32_t{p[3]};
 }
 
+inline std::uint16_t readBE16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+
+inline void writeBE16(std::uint8_t* p, std::uint16_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v >> 8);
+    p[1] = static_cast<std::uint8_t>(v);
+}
+
 inline std::uint32_t readLE32(const std::uint8_t* p)
 {
     return (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) |

@@ -26,9 +26,15 @@ static_assert(kWave22Layout.programs * kImageRecordSize <= kImageSize);
 static_assert(kWave23Layout.programs * kImageRecordSize <= kCombiAreaOffset);
 static_assert(kCombiAreaOffset + kWave23Layout.combis * kCombiRecordSize == kImageSize);
 
-std::size_t programOffset(int slot) { return static_cast<std::size_t>(slot) * kImageRecordSize; }
+std::size_t programOffset(int slot)
+{
+    return static_cast<std::size_t>(slot) * kImageRecordSize;
+}
 
-std::size_t combiOffset(int slot) { return kCombiAreaOffset + static_cast<std::size_t>(slot) * kCombiRecordSize; }
+std::size_t combiOffset(int slot)
+{
+    return kCombiAreaOffset + static_cast<std::size_t>(slot) * kCombiRecordSize;
+}
 
 bool anyCombiInUse(const std::uint8_t* image)
 {

@@ -18,7 +18,10 @@ using Record = std::array<std::uint8_t, kImageRecordSize>;
 constexpr std::size_t kCombiArea = 4480;
 constexpr std::uint8_t kSentinel = 0xEE;
 
-std::size_t markerAt(int slot) { return kCombiArea + 32 * static_cast<std::size_t>(slot) + 31; }
+std::size_t markerAt(int slot)
+{
+    return kCombiArea + 32 * static_cast<std::size_t>(slot) + 31;
+}
 
 // Every used bit of every program record is pseudo-random, the unused bits
 // (205..210 and 401..407) are zero, so the record encodes back to itself.
@@ -152,8 +155,9 @@ struct StoreCase {
     int combis;
     int first;
     int last;
-    std::vector<int> programSlots; // 100 entries (the rest of a 2.3 image is checked as combi slots)
-    std::vector<int> combiSlots;   // 20 entries, or empty when the 2.2 layout was written
+    std::vector<int>
+        programSlots;            // 100 entries (the rest of a 2.3 image is checked as combi slots)
+    std::vector<int> combiSlots; // 20 entries, or empty when the 2.2 layout was written
 };
 
 std::vector<int> slots(std::initializer_list<std::pair<int, int>> runs, int count)
@@ -172,16 +176,37 @@ TEST(MemoryImage, StoreImageChoosesSlotsByTheFirstLastAndLayoutRules)
 {
     const std::vector<StoreCase> cases{
         {"128 programs, no combiprogram", 128, 0, 0, 99, slots({{0, 100}}, 100), {}},
-        {"128 programs, one combiprogram", 128, 1, 0, 99, slots({{0, 87}}, 87), slots({{0, 1}, {kDefault, 19}}, 20)},
+        {"128 programs, one combiprogram", 128, 1, 0, 99, slots({{0, 87}}, 87),
+         slots({{0, 1}, {kDefault, 19}}, 20)},
         {"empty bank", 0, 0, 0, 99, slots({}, 100), {}},
         {"few programs fill only their slots", 5, 0, 0, 99, slots({{0, 5}}, 100), {}},
-        {"last before first writes one program", 128, 0, 120, 99, slots({{120, 1}, {kDefault, 99}}, 100), {}},
-        {"first past the end takes the last program", 128, 0, 200, 99, slots({{127, 1}, {kDefault, 99}}, 100), {}},
+        {"last before first writes one program",
+         128,
+         0,
+         120,
+         99,
+         slots({{120, 1}, {kDefault, 99}}, 100),
+         {}},
+        {"first past the end takes the last program",
+         128,
+         0,
+         200,
+         99,
+         slots({{127, 1}, {kDefault, 99}}, 100),
+         {}},
         {"a range pads with Empty up to P", 10, 3, 2, 5, slots({{2, 4}, {kDefault, 6}}, 87),
          slots({{0, 3}, {kDefault, 17}}, 20)},
-        {"twenty combiprograms leave no default slot", 3, 25, 0, 99, slots({{0, 3}}, 87), slots({{0, 20}}, 20)},
-        {"combiprograms without programs", 0, 2, 0, 99, slots({}, 87), slots({{0, 2}, {kDefault, 18}}, 20)},
-        {"a negative first counts as the first program", 128, 0, -3, 1, slots({{0, 2}, {kDefault, 98}}, 100), {}},
+        {"twenty combiprograms leave no default slot", 3, 25, 0, 99, slots({{0, 3}}, 87),
+         slots({{0, 20}}, 20)},
+        {"combiprograms without programs", 0, 2, 0, 99, slots({}, 87),
+         slots({{0, 2}, {kDefault, 18}}, 20)},
+        {"a negative first counts as the first program",
+         128,
+         0,
+         -3,
+         1,
+         slots({{0, 2}, {kDefault, 98}}, 100),
+         {}},
     };
     for (const StoreCase& c : cases) {
         SCOPED_TRACE(c.what);
