@@ -53,7 +53,9 @@ public:
     void loadImage(const std::uint8_t* image, int type);
     void storeImage(std::uint8_t* image, int first, int last) const;
 
-    // Wave 2.V banks: false (and an empty bank) when the file is refused.
+    // Wave 2.V banks. False when the file is refused: a file that is not a "2900" bank,
+    // a negative program count, or a chunk bank announcing none or more than 65,536
+    // leaves the bank unchanged; a fault met while reading the programs empties it.
     [[nodiscard]] bool loadWave2V(const FxbFile& fxbFile);
     // The 128-program regular bank, 52892 bytes into a zeroed buffer.
     void storeWave2V(std::uint8_t* out, int first, int last, int groupIndex,
