@@ -1,0 +1,246 @@
+#include "views/BankTableModel.h"
+
+#include <QCollator>
+
+#include <algorithm>
+#include <compare>
+#include <numeric>
+
+#include "model/Name.h"
+#include "views/ListIcons.h"
+
+namespace {
+
+constexpr int kNameColumn = 0;
+
+int sign(std::strong_ordering order)
+{
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// Case-insensitive, locale-aware keys, one per row, compared as plain bytes. The
+// text is folded first because the C locale's collator ignores the case setting
+// in its keys.
+std::vector<QCollatorSortKey> collationKeys(int count, const auto& textOf)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        keys.push_back(collator.sortKey(textOf(i).toCaseFolded()));
+    }
+    return keys;
+}
+
+} // namespace
+
+std::string latin1Name(const QString& text)
+{
+    std::string name;
+    for (const char32_t c : text.toUcs4()) {
+        if (name.size() == sondrel::kMaxNameLength) {
+            break;
+        }
+        name += c <= 0xFF ? static_cast<char>(c) : '?';
+    }
+    return name;
+}
+
+BankTableModel::BankTableModel(QObject* parent)
+    : QAbstractTableModel(parent), m_upArrow(sortArrowIcon(true)), m_downArrow(sortArrowIcon(false))
+{
+}
+
+void BankTableModel::setBank(sondrel::Bank* bank)
+{
+    m_bank = bank;
+    rebuild();
+}
+
+void BankTableModel::rebuild()
+{
+    beginResetModel();
+    sortRows();
+    endResetModel();
+}
+
+void BankTableModel::setSortState(SortState state)
+{
+    const bool arrowsChange = state != m_sort;
+    m_sort = state;
+    rebuild();
+    if (arrowsChange) {
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+}
+
+SortState BankTableModel::clickedSortState(int column) const
+{
+    if (column == m_sort.column) {
+        return {column, !m_sort.descending};
+    }
+    return {column, false};
+}
+
+int BankTableModel::positionAt(int row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= m_order.size()) {
+        return -1;
+    }
+    return m_order[static_cast<std::size_t>(row)];
+}
+
+int BankTableModel::rowOf(int position) const
+{
+    if (position < 0 || static_cast<std::size_t>(position) >= m_rowOf.size()) {
+        return -1;
+    }
+    return m_rowOf[static_cast<std::size_t>(position)];
+}
+
+std::int32_t BankTableModel::numberKey(int, int) const
+{
+    return 0;
+}
+
+// The rows in bank order, then, when a column is chosen, ordered by its key in the
+// chosen direction; equal keys fall back to the name in the same direction, except
+// in the "#" column, whose keys are never equal. A column the list does not have
+// orders by position, so a stale stored column gives bank order or its reverse.
+void BankTableModel::sortRows()
+{
+    const int count = m_bank ? recordCount() : 0;
+    m_order.resize(static_cast<std::size_t>(count));
+    std::iota(m_order.begin(), m_order.end(), 0);
+    const int column = m_sort.column;
+    if (count > 0 && column >= 0) {
+        const SortKey kind = column < columnCount() ? sortKey(column) : SortKey::Position;
+        if (kind == SortKey::Position) {
+            if (m_sort.descending) {
+                std::reverse(m_order.begin(), m_order.end());
+            }
+        } else {
+            const auto names =
+                collationKeys(count, [this](int i) { return QString::fromLatin1(recordName(i)); });
+            std::vector<QCollatorSortKey> texts;
+            std::vector<std::int32_t> numbers;
+            if (kind == SortKey::Text) {
+                texts = collationKeys(count, [this, column](int i) {
+                    return QString::fromLatin1(cellText(i, column));
+                });
+            } else if (kind == SortKey::Number) {
+                numbers.reserve(static_cast<std::size_t>(count));
+                for (int i = 0; i < count; ++i) {
+                    numbers.push_back(numberKey(i, column));
+                }
+            }
+            const auto compare = [&](std::size_t a, std::size_t b) {
+                int k = 0;
+                if (kind == SortKey::Text) {
+                    k = texts[a].compare(texts[b]);
+                } else if (kind == SortKey::Number) {
+                    k = sign(numbers[a] <=> numbers[b]);
+                }
+                return k != 0 ? k : names[a].compare(names[b]);
+            };
+            const bool descending = m_sort.descending;
+            std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+                const int k = compare(static_cast<std::size_t>(a), static_cast<std::size_t>(b));
+                return descending ? k > 0 : k < 0;
+            });
+        }
+    }
+    m_rowOf.assign(m_order.size(), 0);
+    for (std::size_t row = 0; row < m_order.size(); ++row) {
+        m_rowOf[static_cast<std::size_t>(m_order[row])] = static_cast<int>(row);
+    }
+}
+
+int BankTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_order.size());
+}
+
+int BankTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columnSpecs().size());
+}
+
+namespace {
+
+Qt::Alignment alignmentOf(const sondrel::ColumnSpec& spec)
+{
+    return (spec.alignment == sondrel::Alignment::Right ? Qt::AlignRight : Qt::AlignLeft) |
+           Qt::AlignVCenter;
+}
+
+} // namespace
+
+QVariant BankTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
+        return {};
+    }
+    const int position = positionAt(index.row());
+    const int column = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromLatin1(cellText(position, column));
+    case Qt::EditRole:
+        return column == kNameColumn ? QVariant(QString::fromLatin1(recordName(position)))
+                                     : QVariant();
+    case Qt::DecorationRole:
+        return column == kNameColumn ? QVariant(rowIcon(position)) : QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alignmentOf(columnSpecs()[static_cast<std::size_t>(column)]));
+    default:
+        return {};
+    }
+}
+
+QVariant BankTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    const sondrel::ColumnSpec& spec = columnSpecs()[static_cast<std::size_t>(section)];
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromLatin1(spec.heading);
+    case Qt::DecorationRole:
+        if (section == m_sort.column) {
+            return m_sort.descending ? m_upArrow : m_downArrow;
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(alignmentOf(spec));
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags BankTableModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (index.isValid() && index.column() == kNameColumn) {
+        result |= Qt::ItemIsEditable;
+    }
+    return result;
+}
+
+bool BankTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || index.column() != kNameColumn ||
+        index.row() >= rowCount()) {
+        return false;
+    }
+    const QString text = value.toString();
+    if (text.isEmpty()) {
+        return false;
+    }
+    storeName(positionAt(index.row()), latin1Name(text));
+    emit dataChanged(index, index);
+    emit nameEdited(index.row());
+    return true;
+}
