@@ -1,0 +1,86 @@
+// The document side of the document/view framework: a title, a path, the
+// modified flag, the views that show it, and New / Open / Save / Save As / Close.
+// The derived document stores its contents through Serialize.
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "app/CmdTarget.h"
+
+namespace sondrel {
+class Archive;
+}
+
+class CChildFrame;
+class CDocTemplate;
+class CView;
+
+class CDocument : public QObject, public CCmdTarget {
+    Q_OBJECT
+public:
+    CDocument();
+    ~CDocument() override;
+
+    // Writes the contents into a storing archive or reads them from a loading one;
+    // reading raises sondrel::Failure.
+    virtual void Serialize(sondrel::Archive& archive) = 0;
+
+    virtual bool IsModified();
+    virtual void SetModifiedFlag(bool modified = true);
+
+    // A new document: nothing to read. Returns false to refuse the document.
+    virtual bool OnNewDocument();
+    // Reads the file; on failure returns false and sets *failure to a message that
+    // names the file and the reason.
+    virtual bool OnOpenDocument(const QString& path, QString* failure);
+    // Writes the file atomically; on failure returns false and sets *failure.
+    virtual bool OnSaveDocument(const QString& path, QString* failure);
+    // Closes every window of the document; the document deletes itself afterwards.
+    virtual void OnCloseDocument();
+
+    // Asks whether to save a modified document (Yes / No / Cancel) and saves on Yes.
+    // False when the user cancelled or the save failed: the document must stay open.
+    virtual bool SaveModified();
+    // Save (empty path: the document's own path) or Save As (askForPath), reporting
+    // failures to the user. Returns whether the file was written.
+    bool DoSave(bool askForPath);
+
+    const QString& GetTitle() const { return m_title; }
+    void SetTitle(const QString& title);
+    // The file the document was read from or last saved to; empty for a new one.
+    const QString& GetPathName() const { return m_pathName; }
+    void SetPathName(const QString& path);
+
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    void SetDocTemplate(CDocTemplate* docTemplate) { m_pDocTemplate = docTemplate; }
+
+    const QList<CView*>& GetViews() const { return m_views; }
+    QList<CChildFrame*> GetFrames() const;
+    void AddView(CView* view);
+    // Called by a view that goes away; the last view closes the document.
+    void RemoveView(CView* view);
+
+    // Every view's OnUpdate runs; sender (may be null) is passed along.
+    void UpdateAllViews(CView* sender);
+
+    bool OnCmdMsg(int id) override;
+    std::optional<bool> OnUpdateCmdUI(int id) override;
+
+signals:
+    // The title, path or modified flag changed: frames redraw their captions.
+    void titleChanged();
+    // Something a command's enabled state depends on changed.
+    void commandStateChanged();
+    // UpdateAllViews: every view follows with OnUpdate.
+    void updated(CView* sender);
+
+private:
+    QString m_title;
+    QString m_pathName;
+    bool m_modified = false;
+    bool m_closing = false;
+    CDocTemplate* m_pDocTemplate = nullptr;
+    QList<CView*> m_views;
+};

@@ -1,0 +1,37 @@
+// A bank document: owns one Bank of 87 programs and 20 combiprograms for its
+// whole life, stores it in the native ".sdr" file (the bank stream), and is shown
+// in at most one program list and one combiprogram list.
+#pragma once
+
+#include <memory>
+
+#include "app/Document.h"
+
+namespace sondrel {
+class Bank;
+}
+
+class CSondrelDoc : public CDocument {
+    Q_OBJECT
+public:
+    CSondrelDoc();
+    ~CSondrelDoc() override;
+
+    // The document's bank; never null, the same object for the document's life.
+    sondrel::Bank* GetBank() const { return m_pBank.get(); }
+
+    void Serialize(sondrel::Archive& archive) override;
+    bool OnNewDocument() override;
+
+    // Activate the document's window of that kind, or open one.
+    void ShowProgramView();
+    void ShowCombiView();
+
+    // The registered views of each kind, or null; not owned. Each view sets its
+    // pointer in OnInitialUpdate and clears it when it goes away.
+    CView* m_pProgramView = nullptr;
+    CView* m_pCombiView = nullptr;
+
+private:
+    std::unique_ptr<sondrel::Bank> m_pBank;
+};
