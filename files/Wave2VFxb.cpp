@@ -1,7 +1,6 @@
 #include "files/Wave2VFxb.h"
 
 #include <algorithm>
-#include <new>
 
 #include "files/FileIO.h"
 #include "model/Bank.h"
@@ -22,14 +21,7 @@ std::vector<std::uint8_t> buildWave2VFxb(const Bank& bank, std::int32_t fxVersio
 int writeWave2VFxb(const Bank& bank, const std::string& path, std::int32_t fxVersion,
                    std::size_t fileLength, std::string* reason)
 {
-    try {
-        return writeFileReportingFailure(path, buildWave2VFxb(bank, fxVersion, fileLength), reason);
-    } catch (const std::bad_alloc&) {
-        if (reason != nullptr) {
-            *reason = "cannot write " + path + ": out of memory";
-        }
-        return 1;
-    }
+    return writeFileReportingFailure(path, buildWave2VFxb(bank, fxVersion, fileLength), reason);
 }
 
 } // namespace sondrel

@@ -1,0 +1,23 @@
+// The simulator snapshot reader: a parsed 'FBCh' bank with fx id 'Krvn' either loads
+// or is refused with a code.
+#include <cstddef>
+#include <cstdint>
+
+#include "files/FxbFile.h"
+#include "files/Simulator.h"
+#include "model/Bank.h"
+#include "model/Failure.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    sondrel::FxbFile file;
+    if (!file.parse(data, size) || !file.isChunkBank() || file.fxId() != sondrel::fourCC("Krvn")) {
+        return 0;
+    }
+    sondrel::Bank bank(87, 20);
+    try {
+        sondrel::loadSimulatorChunk(file, bank, -1);
+    } catch (const sondrel::Failure&) {
+    }
+    return 0;
+}
