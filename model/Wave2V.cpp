@@ -200,6 +200,11 @@ bool Bank::loadWave2V(const FxbFile& fxbFile)
         return false;
     }
     try {
+        // The last program must lie in the file too, so the slots allocated below never
+        // outnumber the records that the file holds.
+        if (!fxbFile.isChunkBank() && n > 0 && fxbFile.program(n - 1) == nullptr) {
+            throw Failure(kBadRecord, "a program lies outside the file");
+        }
         // Every slot starts from a default program, whatever the bank held before.
         resize(0, 0);
         resize(n, 0);
@@ -243,10 +248,8 @@ bool Bank::loadWave2V(const FxbFile& fxbFile)
             }
         } else {
             for (std::int32_t i = 0; i < n; ++i) {
+                // Not null: program(n - 1) lies in the file, and every program before it.
                 const std::uint8_t* r = fxbFile.program(i);
-                if (r == nullptr) {
-                    throw Failure(kBadRecord, "a program lies outside the file");
-                }
                 // Program 0 passes this test first, so every program is spaced at least
                 // a whole record apart and program(i) holds all 412 bytes.
                 if (readHost32s(r + kFxbCount) < kWave2VParamCount) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "files/FxbFile.h"
 #include "model/Bytes.h"
 #include "model/Program.h"
 
@@ -16,13 +17,14 @@ namespace sondrel {
 
 inline constexpr int kWave2VParamCount = 89;
 inline constexpr int kWave2VBankPrograms = 128;
-inline constexpr std::size_t kWave2VBankSize = 156 + kWave2VBankPrograms * kWave2VRecordSize;
+inline constexpr std::size_t kWave2VBankSize =
+    kFxbBankHeaderSize + kWave2VBankPrograms * kWave2VRecordSize;
 // From this fxVersion (1.2.3) on, chunk records store their parameter count big-endian.
 inline constexpr std::int32_t kWave2VBigEndianCountVersion = 0x10203;
 inline constexpr std::uint32_t kWave2VFxId = fourCC("2900");
 inline constexpr std::uint32_t kWave2VChunkRecordMagic = fourCC("FPCh");
 
-static_assert(56 + 4 * kWave2VParamCount == kWave2VRecordSize);
+static_assert(kFxbProgramParamsAt + 4 * kWave2VParamCount == kWave2VRecordSize);
 static_assert(kWave2VBankSize == 52892);
 
 enum class Wave2VTarget : std::uint8_t {
