@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -262,6 +263,15 @@ void loadBank(Bank& bank, Archive& archive)
 }
 
 } // namespace
+
+bool startsWithBankHeader(std::span<const std::uint8_t> bytes)
+{
+    constexpr std::size_t kFxMagicAt = offsetof(RecordHeader, fxMagic);
+    constexpr std::size_t kFxIdAt = offsetof(RecordHeader, fxId);
+    return bytes.size() >= kFxIdAt + 4 && readBE32(bytes.data()) == kChunkMagic &&
+           readBE32(bytes.data() + kFxMagicAt) == kBankMagic &&
+           readBE32(bytes.data() + kFxIdAt) == kBankId;
+}
 
 std::vector<std::uint8_t> writeBankStream(const Bank& bank)
 {

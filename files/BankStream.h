@@ -35,6 +35,10 @@ enum BankStreamCode : int {
 
 std::vector<std::uint8_t> writeBankStream(const Bank& bank);
 
+// True when the bytes open with the bank header's magic words ('CcnK' at 0, 'FxBk'
+// at 8, 'WtmC' at 16): such a file is a native bank, whatever follows.
+[[nodiscard]] bool startsWithBankHeader(std::span<const std::uint8_t> bytes);
+
 // Reads a whole stream into bank; raises Failure with one of the codes above and
 // then leaves the bank as it was. Never allocates for more records than the bytes hold.
 void readBankStream(Bank& bank, std::span<const std::uint8_t> bytes);

@@ -41,7 +41,7 @@ private:
 
 } // namespace
 
-std::vector<std::uint8_t> readWholeFile(const std::string& path)
+std::vector<std::uint8_t> readWholeFile(const std::string& path, std::size_t maxSize)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -67,6 +67,9 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
         }
         if (n == 0) {
             break;
+        }
+        if (static_cast<std::size_t>(n) > maxSize - bytes.size()) {
+            throw Failure(2, "the file is too large");
         }
         bytes.insert(bytes.end(), chunk, chunk + n);
     }

@@ -1,0 +1,121 @@
+#include "files/Import.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+#include "files/FileIO.h"
+#include "files/FxbFile.h"
+#include "files/Simulator.h"
+#include "files/SysEx.h"
+#include "files/Waveterm.h"
+#include "model/Failure.h"
+
+namespace sondrel {
+namespace {
+
+constexpr std::array<std::uint8_t, 4> kFxbMagic{'C', 'c', 'n', 'K'};
+constexpr std::uint32_t kSimulatorFxId = fourCC("Krvn");
+
+template <std::size_t N>
+bool startsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, N>& magic)
+{
+    return bytes.size() >= N && std::equal(magic.begin(), magic.end(), bytes.begin());
+}
+
+void loadFxb(LoadedBank& loaded, std::span<const std::uint8_t> bytes, int imageType)
+{
+    FxbFile fxb;
+    if (!fxb.parse(bytes)) {
+        throw Failure(kImportBadFxb, "not a valid FXB bank");
+    }
+    if (fxb.isChunkBank() && fxb.fxId() == kSimulatorFxId) {
+        loaded.kind = FileKind::Simulator;
+        loadSimulatorChunk(fxb, loaded.bank, imageType);
+        return;
+    }
+    loaded.kind = fxb.isChunkBank() ? FileKind::Wave2VChunk : FileKind::Wave2VRegular;
+    if (!loaded.bank.loadWave2V(fxb)) {
+        throw Failure(kImportBadFxb, "not a Wave 2.V bank that can be read");
+    }
+}
+
+// The Waveterm readers fill a 64 KiB address space; the bank comes from its start
+// and takes the name found at the name address.
+template <typename Parse> void loadWaveterm(LoadedBank& loaded, Parse parse, int imageType)
+{
+    std::vector<std::uint8_t> memory(kWavetermMemorySize, 0);
+    if (!parse(memory.data())) {
+        const bool isB = loaded.kind == FileKind::WavetermB;
+        throw Failure(isB ? kImportBadWavetermB : kImportBadWavetermA,
+                      isB ? "not a valid Waveterm B file" : "not a valid Waveterm A file");
+    }
+    loaded.bank.loadImage(memory.data(), imageType);
+    const std::string name = wavetermBankName(memory.data());
+    if (!name.empty()) {
+        loaded.bank.setName(name);
+    }
+}
+
+void recognise(LoadedBank& loaded, std::span<const std::uint8_t> bytes, int imageType)
+{
+    if (startsWith(bytes, kSysExHeader)) {
+        loaded.kind = FileKind::SysEx;
+        const auto image = decodeSysEx(bytes);
+        loaded.bank.loadImage(image.data(), imageType);
+    } else if (startsWith(bytes, kFxbMagic)) {
+        loadFxb(loaded, bytes, imageType);
+    } else if (startsWith(bytes, kWavetermBMagic)) {
+        loaded.kind = FileKind::WavetermB;
+        loadWaveterm(
+            loaded, [&](std::uint8_t* memory) { return parseWavetermB(bytes, memory); }, imageType);
+    } else if (!bytes.empty() && bytes[0] == kWavetermADataRecord) {
+        loaded.kind = FileKind::WavetermA;
+        loadWaveterm(
+            loaded, [&](std::uint8_t* memory) { return parseWavetermA(bytes, memory); }, imageType);
+    } else {
+        if (bytes.size() < kImageSize) {
+            throw Failure(kImportUnrecognised, "not a recognised bank file");
+        }
+        loaded.kind = FileKind::RawImage;
+        loaded.bank.loadImage(bytes.data(), imageType);
+    }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> readInputFile(const std::string& path)
+{
+    try {
+        return readWholeFile(path, kMaxInputFileSize);
+    } catch (const Failure& f) {
+        if (f.code() == kImportUnreadable) {
+            throw Failure(kImportUnreadable, std::string("cannot read: ") + f.what());
+        }
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw Failure(kImportTooLarge, "out of memory");
+    }
+}
+
+LoadedBank importBank(std::span<const std::uint8_t> bytes, int imageType)
+{
+    try {
+        LoadedBank loaded;
+        recognise(loaded, bytes, imageType);
+        return loaded;
+    } catch (const Failure&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw Failure(kImportTooLarge, "out of memory");
+    } catch (const std::exception& e) {
+        throw Failure(kImportUnexpected, e.what());
+    }
+}
+
+LoadedBank importFile(const std::string& path, int imageType)
+{
+    return importBank(readInputFile(path), imageType);
+}
+
+} // namespace sondrel
