@@ -1,0 +1,95 @@
+// Small bank files made in code for the import, export and command-line tests:
+// one builder per input kind, all from one sample bank.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/BankStream.h"
+#include "files/Export.h"
+#include "model/Bank.h"
+#include "model/Bytes.h"
+#include "model/Wave2VLayout.h"
+
+namespace sondrel::fixtures {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A Wave 2.3 document bank whose program 3 and combiprogram 2 stand out; combiprogram 0
+// is in use, so an image of it reads back as Wave 2.3 without being told.
+inline Bank sampleBank()
+{
+    Bank bank(kDocumentPrograms, kDocumentCombis);
+    bank.setName("Sample");
+    Program& p = bank.program(3);
+    p.setName("Lead");
+    p.global[kWavetable] = 5;
+    p.global[kKeyboardMode] = 2;
+    p.global[kKeyboardSplit] = 7;
+    bank.combi(0).used = 1;
+    Combiprogram& c = bank.combi(2);
+    c.setName("Pad");
+    c.used = 1;
+    c.bank = {0, 1, 2, 3, 4, 5, 6, 7};
+    c.groups[0].bk = 2;
+    c.groups[1].bk = 5;
+    return bank;
+}
+
+// The native file of a bank.
+inline Bytes nativeFile(const Bank& bank)
+{
+    return writeBankStream(bank);
+}
+
+// The file of an export entry (by the tool's format name).
+inline Bytes exportedFile(const Bank& bank, const char* format)
+{
+    return exportBank(bank, findExportFormat(format)->filterIndex);
+}
+
+// A Wave 2.V 'FBCh' bank announcing `announced` programs whose chunk holds the first
+// `records` programs of bank as instrument records (fx version 1, so little-endian counts).
+inline Bytes wave2VChunkFile(const Bank& bank, int records, std::int32_t announced)
+{
+    Bytes chunk;
+    for (int i = 0; i < records; ++i) {
+        Bytes record(kWave2VRecordSize, 0);
+        bank.program(i).encodeWave2V(record.data(), 0, 1);
+        writeBE32(record.data() + 4, static_cast<std::uint32_t>(kWave2VRecordSize - 8));
+        writeBE32(record.data() + 8, kWave2VChunkRecordMagic);
+        std::reverse(record.begin() + 24, record.begin() + 28);
+        chunk.insert(chunk.end(), record.begin(), record.end());
+    }
+    Bytes file(160, 0);
+    writeBE32(file.data(), fourCC("CcnK"));
+    writeBE32(file.data() + 8, fourCC("FBCh"));
+    writeBE32(file.data() + 12, 1);
+    writeBE32(file.data() + 16, kWave2VFxId);
+    writeBE32(file.data() + 20, 1);
+    writeBE32s(file.data() + 24, announced);
+    writeBE32(file.data() + 156, static_cast<std::uint32_t>(chunk.size()));
+    file.insert(file.end(), chunk.begin(), chunk.end());
+    return file;
+}
+
+// A Waveterm B file: "WB", the declared data length, a 64-byte space-padded name and
+// the memory image (5222 bytes).
+inline Bytes wavetermBFile(const Bytes& image, const std::string& name,
+                           std::uint16_t dataLength = 5120)
+{
+    Bytes file(102, 0);
+    file[0] = 'W';
+    file[1] = 'B';
+    file[20] = static_cast<std::uint8_t>(dataLength >> 8);
+    file[21] = static_cast<std::uint8_t>(dataLength);
+    std::fill(file.begin() + 38, file.begin() + 102, ' ');
+    std::memcpy(file.data() + 38, name.data(), std::min<std::size_t>(name.size(), 64));
+    file.insert(file.end(), image.begin(), image.end());
+    return file;
+}
+
+} // namespace sondrel::fixtures
