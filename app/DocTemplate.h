@@ -50,11 +50,12 @@ public:
     // when it cannot be read.
     CDocument* OpenDocumentFile(const QString& path, QString* failure);
 
-    // A window of this template's view on an existing document. other: the active
-    // window to model the new one on (may be null).
-    CChildFrame* CreateNewFrame(CDocument* document, CChildFrame* other);
-    // Shows the frame and runs its view's initial update.
-    void InitialUpdateFrame(CChildFrame* frame, CDocument* document, bool makeVisible = true);
+    // A window of this template's view on an existing document, in the main
+    // frame's MDI area (maximised when the active window is).
+    CChildFrame* CreateNewFrame(CDocument* document);
+    // Shows the frame (and the main frame, the first time) and activates it, then
+    // runs its view's initial update, so the view has its real size by then.
+    void InitialUpdateFrame(CChildFrame* frame, bool makeVisible = true);
 
     // The open documents made by this template.
     const QList<CDocument*>& GetDocuments() const { return m_documents; }

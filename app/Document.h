@@ -56,6 +56,9 @@ public:
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
     void SetDocTemplate(CDocTemplate* docTemplate) { m_pDocTemplate = docTemplate; }
 
+    // True once the document is on its way out (File > Close, or its last view went).
+    bool IsClosing() const { return m_closing; }
+
     const QList<CView*>& GetViews() const { return m_views; }
     QList<CChildFrame*> GetFrames() const;
     void AddView(CView* view);

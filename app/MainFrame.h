@@ -55,6 +55,8 @@ public:
 public slots:
     // Sets every action's enabled and checked state from the routing.
     void updateActions();
+    // updateActions once the current event has been handled.
+    void scheduleUpdateActions();
     // Shows the menu of the active window's template and the active document's title.
     void OnActiveFrameChanged();
 
@@ -70,6 +72,7 @@ private:
     void updateRecentFileActions();
     void updateWindowMenu(QMenu* menu);
     void updateTitle();
+    void arrangeIcons();
 
     CSondrelApp* m_pApp;
     QMdiArea* m_pMdiArea = nullptr;
@@ -78,4 +81,5 @@ private:
     int m_menuId = 0;
     QAction* m_pRecentPlaceholder = nullptr;
     QList<QAction*> m_windowActions;
+    bool m_updatePending = false;
 };

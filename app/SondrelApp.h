@@ -48,11 +48,8 @@ public:
     bool SaveAllModified();
     void CloseAllDocuments();
 
-    // Integer settings in a section of the store QSettings("Tolm", "Sondrel").
-    int GetProfileInt(const QString& section, const QString& entry, int defaultValue) const;
-    void WriteProfileInt(const QString& section, const QString& entry, int value);
-
-    // Most recent first, at most five paths.
+    // The recent-file list in the settings store QSettings("Tolm", "Sondrel"):
+    // most recent first, at most five paths.
     QStringList GetRecentFiles() const;
     void AddToRecentFileList(const QString& path);
 
@@ -78,6 +75,7 @@ signals:
 
 private:
     void RemoveFromRecentFileList(const QString& path);
+    void writeRecentFiles(const QStringList& files);
     void OpenRecentFile(int index);
 
     std::unique_ptr<CDocTemplate> m_pDocTemplate;

@@ -21,7 +21,6 @@ public:
     sondrel::Bank* GetBank() const { return m_pBank.get(); }
 
     void Serialize(sondrel::Archive& archive) override;
-    bool OnNewDocument() override;
 
     // Activate the document's window of that kind, or open one.
     void ShowProgramView();

@@ -1,0 +1,229 @@
+#include "app/Document.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/ChildFrame.h"
+#include "app/CommandIds.h"
+#include "app/DocTemplate.h"
+#include "app/SondrelApp.h"
+#include "app/MainFrame.h"
+#include "app/UserPrompts.h"
+#include "app/View.h"
+#include "files/FileIO.h"
+#include "model/Archive.h"
+#include "model/Failure.h"
+
+namespace {
+
+QString failureText(const QString& what, const QString& path, const sondrel::Failure& failure)
+{
+    return QStringLiteral("%1 %2: %3 (code %4)")
+        .arg(what, QDir::toNativeSeparators(path), QString::fromLocal8Bit(failure.what()))
+        .arg(failure.code());
+}
+
+QWidget* dialogParent()
+{
+    CSondrelApp* app = CSondrelApp::current();
+    return app ? app->GetMainFrame() : nullptr;
+}
+
+} // namespace
+
+CDocument::CDocument() = default;
+
+CDocument::~CDocument() = default;
+
+bool CDocument::IsModified()
+{
+    return m_modified;
+}
+
+void CDocument::SetModifiedFlag(bool modified)
+{
+    if (m_modified == modified) {
+        return;
+    }
+    m_modified = modified;
+    emit titleChanged();
+    emit commandStateChanged();
+}
+
+bool CDocument::OnNewDocument()
+{
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const QString& path, QString* failure)
+{
+    try {
+        const std::vector<std::uint8_t> bytes = sondrel::readWholeFile(path.toStdString());
+        sondrel::Archive archive(bytes);
+        Serialize(archive);
+    } catch (const sondrel::Failure& error) {
+        *failure = failureText(QStringLiteral("Cannot open"), path, error);
+        return false;
+    }
+    SetPathName(path);
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const QString& path, QString* failure)
+{
+    try {
+        sondrel::Archive archive;
+        Serialize(archive);
+        sondrel::writeFileAtomically(path.toStdString(), archive.stored());
+    } catch (const sondrel::Failure& error) {
+        *failure = failureText(QStringLiteral("Cannot save"), path, error);
+        return false;
+    }
+    SetPathName(path);
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::OnCloseDocument()
+{
+    m_closing = true;
+    for (CChildFrame* frame : GetFrames()) {
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->close();
+    }
+}
+
+bool CDocument::SaveModified()
+{
+    if (!IsModified()) {
+        return true;
+    }
+    const QString name = m_pathName.isEmpty() ? m_title : QFileInfo(m_pathName).fileName();
+    switch (UserPrompts::instance().question(dialogParent(),
+                                             QStringLiteral("Save changes to %1?").arg(name))) {
+    case UserPrompts::Answer::Yes:
+        return DoSave(m_pathName.isEmpty());
+    case UserPrompts::Answer::No:
+        return true;
+    case UserPrompts::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool CDocument::DoSave(bool askForPath)
+{
+    QString path = m_pathName;
+    if (askForPath || path.isEmpty()) {
+        const QString filter = m_pDocTemplate
+                                   ? m_pDocTemplate->GetDocString(CDocTemplate::filterName)
+                                   : QString();
+        const QString extension =
+            m_pDocTemplate ? m_pDocTemplate->GetDocString(CDocTemplate::filterExt) : QString();
+        const QString suggestion =
+            path.isEmpty() ? QDir::current().filePath(m_title + extension) : path;
+        path = UserPrompts::instance()
+                   .getSaveFileName(dialogParent(), QStringLiteral("Save As"), filter, 1,
+                                    suggestion)
+                   .path;
+        if (path.isEmpty()) {
+            return false;
+        }
+        // A name typed without an extension gets the native one.
+        if (QFileInfo(path).suffix().isEmpty() && !extension.isEmpty()) {
+            path += extension;
+        }
+    }
+    QString failure;
+    if (!OnSaveDocument(path, &failure)) {
+        UserPrompts::instance().warning(dialogParent(), failure);
+        return false;
+    }
+    if (askForPath) {
+        if (CSondrelApp* app = CSondrelApp::current()) {
+            app->AddToRecentFileList(path);
+        }
+    }
+    return true;
+}
+
+void CDocument::SetTitle(const QString& title)
+{
+    m_title = title;
+    emit titleChanged();
+}
+
+void CDocument::SetPathName(const QString& path)
+{
+    m_pathName = QFileInfo(path).absoluteFilePath();
+    SetTitle(QFileInfo(path).fileName());
+}
+
+QList<CChildFrame*> CDocument::GetFrames() const
+{
+    QList<CChildFrame*> frames;
+    for (CView* view : m_views) {
+        if (CChildFrame* frame = view->GetParentFrame()) {
+            frames.append(frame);
+        }
+    }
+    return frames;
+}
+
+void CDocument::AddView(CView* view)
+{
+    m_views.append(view);
+    connect(this, &CDocument::updated, view, &CView::OnUpdate);
+}
+
+void CDocument::RemoveView(CView* view)
+{
+    m_views.removeOne(view);
+    if (m_views.isEmpty()) {
+        m_closing = true;
+        if (m_pDocTemplate) {
+            m_pDocTemplate->RemoveDocument(this);
+        }
+        deleteLater();
+    } else {
+        emit titleChanged();
+    }
+}
+
+void CDocument::UpdateAllViews(CView* sender)
+{
+    emit updated(sender);
+}
+
+bool CDocument::OnCmdMsg(int id)
+{
+    switch (id) {
+    case ID_FILE_SAVE:
+        DoSave(m_pathName.isEmpty());
+        return true;
+    case ID_FILE_SAVE_AS:
+        DoSave(true);
+        return true;
+    case ID_FILE_CLOSE:
+        if (SaveModified()) {
+            OnCloseDocument();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<bool> CDocument::OnUpdateCmdUI(int id)
+{
+    switch (id) {
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_CLOSE:
+        return !m_closing;
+    default:
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,382 @@
+#include "app/MainFrame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/ChildFrame.h"
+#include "app/CommandIds.h"
+#include "app/CommandTable.h"
+#include "app/DocTemplate.h"
+#include "app/Document.h"
+#include "app/SondrelApp.h"
+#include "app/View.h"
+
+namespace {
+
+const QString kIdleText = QStringLiteral("Ready");
+const QString kAppName = QStringLiteral("Sondrel");
+// Window-list entries beyond this many get no mnemonic digit.
+constexpr int kNumberedWindows = 9;
+
+QString promptPart(const char* prompt, int part)
+{
+    return QString::fromLatin1(prompt).section(QLatin1Char('\n'), part, part);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CSondrelApp* application) : m_pApp(application)
+{
+    setWindowTitle(kAppName);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/sondrel.png")));
+    m_pMdiArea = new QMdiArea(this);
+    setCentralWidget(m_pMdiArea);
+    createActions();
+    createMenus();
+    createToolBar();
+    createStatusBar();
+    showMenu(IDR_MAINFRAME);
+    updateRecentFileActions();
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnActiveFrameChanged);
+    connect(m_pApp, &CSondrelApp::recentFilesChanged, this,
+            &CMainFrame::updateRecentFileActions);
+    resize(800, 600);
+    updateActions();
+}
+
+CMainFrame::~CMainFrame()
+{
+    // The MDI area reports activations while it is torn down.
+    disconnect(m_pMdiArea, nullptr, this, nullptr);
+}
+
+void CMainFrame::createActions()
+{
+    for (const CommandSpec& command : commandTable()) {
+        auto* action = new QAction(QString::fromLatin1(command.menuText), this);
+        action->setStatusTip(promptPart(command.prompt, 0));
+        action->setToolTip(promptPart(command.prompt, 1));
+        const int id = command.id;
+        connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+        m_actions.insert(id, action);
+        // Shortcuts work whichever menu is shown.
+        addAction(action);
+    }
+    for (const AcceleratorSpec& accelerator : acceleratorTable()) {
+        QAction* action = m_actions.value(accelerator.id);
+        QList<QKeySequence> keys = action->shortcuts();
+        keys.append(QKeySequence(QString::fromLatin1(accelerator.keys)));
+        action->setShortcuts(keys);
+    }
+    m_actions.value(ID_VIEW_TOOLBAR)->setCheckable(true);
+    m_actions.value(ID_VIEW_STATUS_BAR)->setCheckable(true);
+
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        const int id = ID_FILE_MRU_FILE1 + i;
+        auto* action = new QAction(this);
+        action->setStatusTip(QStringLiteral("Open this document"));
+        connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+        m_actions.insert(id, action);
+    }
+    m_pRecentPlaceholder = new QAction(QStringLiteral("Recent File"), this);
+    m_pRecentPlaceholder->setEnabled(false);
+}
+
+void CMainFrame::createMenus()
+{
+    for (const MenuSpec& spec : menuTable()) {
+        QList<QMenu*>& menus = m_menus[spec.menuId];
+        for (const PopupSpec& popup : spec.popups) {
+            auto* menu = new QMenu(QString::fromLatin1(popup.title), this);
+            for (const int item : popup.items) {
+                if (item == kSeparator) {
+                    menu->addSeparator();
+                } else if (item == kRecentFiles) {
+                    for (int i = 0; i < kRecentFileCount; ++i) {
+                        menu->addAction(m_actions.value(ID_FILE_MRU_FILE1 + i));
+                    }
+                    menu->addAction(m_pRecentPlaceholder);
+                } else {
+                    menu->addAction(m_actions.value(item));
+                }
+            }
+            connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateActions);
+            if (popup.items.front() == ID_WINDOW_CASCADE) {
+                connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateWindowMenu(menu); });
+            }
+            menus.append(menu);
+        }
+    }
+}
+
+void CMainFrame::createToolBar()
+{
+    m_wndToolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_wndToolBar->setObjectName(QStringLiteral("Toolbar"));
+    m_wndToolBar->setIconSize(QSize(16, 15));
+    for (const ToolButtonSpec& button : toolBarButtons()) {
+        if (button.id == kSeparator) {
+            m_wndToolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_actions.value(button.id);
+        action->setIcon(QIcon(QString::fromLatin1(button.icon)));
+        // Menus show texts only, as the icons belong to the toolbar.
+        action->setIconVisibleInMenu(false);
+        m_wndToolBar->addAction(action);
+    }
+}
+
+void CMainFrame::createStatusBar()
+{
+    m_wndStatusBar = statusBar();
+    // A status tip that ends leaves an empty message: the idle text comes back.
+    connect(m_wndStatusBar, &QStatusBar::messageChanged, this, [this](const QString& message) {
+        if (message.isEmpty()) {
+            m_wndStatusBar->showMessage(kIdleText);
+        }
+    });
+    m_wndStatusBar->showMessage(kIdleText);
+}
+
+void CMainFrame::showMenu(int menuId)
+{
+    if (menuId == m_menuId) {
+        return;
+    }
+    m_menuId = menuId;
+    menuBar()->clear();
+    for (QMenu* menu : m_menus.value(menuId)) {
+        menuBar()->addMenu(menu);
+    }
+}
+
+CChildFrame* CMainFrame::MDIGetActive() const
+{
+    return qobject_cast<CChildFrame*>(m_pMdiArea->currentSubWindow());
+}
+
+void CMainFrame::AddFrame(CChildFrame* frame)
+{
+    m_pMdiArea->addSubWindow(frame);
+    connect(frame->GetActiveView(), &CView::commandStateChanged, this,
+            &CMainFrame::scheduleUpdateActions);
+    CDocument* document = frame->GetActiveDocument();
+    connect(document, &CDocument::commandStateChanged, this, &CMainFrame::scheduleUpdateActions,
+            Qt::UniqueConnection);
+    connect(document, &CDocument::titleChanged, this, &CMainFrame::updateTitle,
+            Qt::UniqueConnection);
+    // A closed window changes the active one only when it was active.
+    connect(frame, &QObject::destroyed, this, &CMainFrame::OnActiveFrameChanged,
+            Qt::QueuedConnection);
+}
+
+void CMainFrame::MDIActivate(CChildFrame* frame)
+{
+    if (frame->isMinimized()) {
+        frame->showNormal();
+    }
+    m_pMdiArea->setActiveSubWindow(frame);
+    OnActiveFrameChanged();
+}
+
+QMenu* CMainFrame::GetMenuAt(int position) const
+{
+    return m_menus.value(m_menuId).value(position);
+}
+
+bool CMainFrame::RouteCommand(int id)
+{
+    const bool handled = [this, id] {
+        if (CChildFrame* frame = MDIGetActive()) {
+            if (frame->GetActiveView()->OnCmdMsg(id) || frame->GetActiveDocument()->OnCmdMsg(id) ||
+                frame->OnCmdMsg(id)) {
+                return true;
+            }
+        }
+        return OnCmdMsg(id) || m_pApp->OnCmdMsg(id);
+    }();
+    scheduleUpdateActions();
+    return handled;
+}
+
+bool CMainFrame::IsCommandEnabled(int id)
+{
+    std::optional<bool> enabled;
+    if (CChildFrame* frame = MDIGetActive()) {
+        enabled = frame->GetActiveView()->OnUpdateCmdUI(id);
+        if (!enabled) {
+            enabled = frame->GetActiveDocument()->OnUpdateCmdUI(id);
+        }
+        if (!enabled) {
+            enabled = frame->OnUpdateCmdUI(id);
+        }
+    }
+    if (!enabled) {
+        enabled = OnUpdateCmdUI(id);
+    }
+    if (!enabled) {
+        enabled = m_pApp->OnUpdateCmdUI(id);
+    }
+    return enabled.value_or(false);
+}
+
+void CMainFrame::updateActions()
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        it.value()->setEnabled(IsCommandEnabled(it.key()));
+    }
+    m_actions.value(ID_VIEW_TOOLBAR)->setChecked(!m_wndToolBar->isHidden());
+    m_actions.value(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
+}
+
+void CMainFrame::scheduleUpdateActions()
+{
+    // Many changes in one event (a selection of many rows) update once.
+    if (!m_updatePending) {
+        m_updatePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_updatePending = false;
+            updateActions();
+        });
+    }
+}
+
+void CMainFrame::OnActiveFrameChanged()
+{
+    CChildFrame* frame = MDIGetActive();
+    showMenu(frame ? frame->GetDocTemplate()->GetResourceId() : int{IDR_MAINFRAME});
+    updateTitle();
+    updateActions();
+}
+
+void CMainFrame::updateTitle()
+{
+    CChildFrame* frame = MDIGetActive();
+    if (!frame) {
+        setWindowTitle(kAppName);
+        setWindowModified(false);
+        return;
+    }
+    setWindowTitle(kAppName + QStringLiteral(" - ") + frame->windowTitle());
+    setWindowModified(frame->GetActiveDocument()->IsModified());
+}
+
+void CMainFrame::updateRecentFileActions()
+{
+    const QStringList files = m_pApp->GetRecentFiles();
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        QAction* action = m_actions.value(ID_FILE_MRU_FILE1 + i);
+        action->setVisible(i < files.size());
+        if (i < files.size()) {
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(files.at(i)));
+        }
+    }
+    m_pRecentPlaceholder->setVisible(files.isEmpty());
+}
+
+void CMainFrame::updateWindowMenu(QMenu* menu)
+{
+    qDeleteAll(m_windowActions);
+    m_windowActions.clear();
+    const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList();
+    if (windows.isEmpty()) {
+        return;
+    }
+    m_windowActions.append(menu->addSeparator());
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows.at(i);
+        QString text = window->windowTitle().replace(QStringLiteral("[*]"),
+                                                     window->isWindowModified() ? "*" : "");
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        if (i < kNumberedWindows) {
+            text = QStringLiteral("&%1 %2").arg(i + 1).arg(text);
+        }
+        QAction* action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(window == m_pMdiArea->currentSubWindow());
+        connect(action, &QAction::triggered, this, [this, window] {
+            if (auto* frame = qobject_cast<CChildFrame*>(window)) {
+                MDIActivate(frame);
+            }
+        });
+        m_windowActions.append(action);
+    }
+}
+
+void CMainFrame::ShowEditMenuAtCursor(int position)
+{
+    if (QMenu* menu = GetMenuAt(position)) {
+        menu->exec(QCursor::pos());
+    }
+}
+
+bool CMainFrame::OnCmdMsg(int id)
+{
+    switch (id) {
+    case ID_VIEW_TOOLBAR:
+        m_wndToolBar->setVisible(m_wndToolBar->isHidden());
+        return true;
+    case ID_VIEW_STATUS_BAR:
+        m_wndStatusBar->setVisible(m_wndStatusBar->isHidden());
+        return true;
+    case ID_WINDOW_CASCADE:
+        m_pMdiArea->cascadeSubWindows();
+        return true;
+    case ID_WINDOW_TILE_HORZ:
+        m_pMdiArea->tileSubWindows();
+        return true;
+    case ID_WINDOW_ARRANGE:
+        arrangeIcons();
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<bool> CMainFrame::OnUpdateCmdUI(int id)
+{
+    switch (id) {
+    case ID_VIEW_TOOLBAR:
+    case ID_VIEW_STATUS_BAR:
+        return true;
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_ARRANGE:
+        return !m_pMdiArea->subWindowList().isEmpty();
+    default:
+        return std::nullopt;
+    }
+}
+
+void CMainFrame::arrangeIcons()
+{
+    // Minimised windows in a row along the bottom edge, left to right.
+    int x = 0;
+    const int bottom = m_pMdiArea->viewport()->height();
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList()) {
+        if (window->isMinimized()) {
+            window->move(x, bottom - window->height());
+            x += window->width();
+        }
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!m_pApp->SaveAllModified()) {
+        event->ignore();
+        return;
+    }
+    m_pApp->CloseAllDocuments();
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,279 @@
+#include "app/SondrelApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QSettings>
+
+#include "app/AboutDialog.h"
+#include "app/ChildFrame.h"
+#include "app/CommandIds.h"
+#include "app/DocTemplate.h"
+#include "app/MainFrame.h"
+#include "app/SondrelDoc.h"
+#include "app/UserPrompts.h"
+#include "views/CombiView.h"
+#include "views/SondrelView.h"
+
+namespace {
+
+// Window title, untitled name, file-new name, filter, extension, type id, type name.
+const QString kDocStrings = QStringLiteral(
+    "Sondrel\nnew\nSndrl\nSondrel files (*.sdr)\n.sdr\nSndrl.Document\nSondrel Document");
+
+CSondrelApp* g_current = nullptr;
+
+// The recent-file list's group in the settings store.
+struct RecentFilesGroup {
+    QSettings settings{QStringLiteral("Tolm"), QStringLiteral("Sondrel")};
+    RecentFilesGroup() { settings.beginGroup(QStringLiteral("Recent File List")); }
+};
+
+QString recentKey(int index)
+{
+    return QStringLiteral("File%1").arg(index + 1);
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+} // namespace
+
+CSondrelApp::CSondrelApp() : m_cfProgram(QStringLiteral("CF_SondrelProgram")),
+                             m_cfCombi(QStringLiteral("CF_SondrelCombi"))
+{
+    // The icons live in the GUI library, a static library: bring them in.
+    Q_INIT_RESOURCE(sondrel);
+    QCoreApplication::setOrganizationName(QStringLiteral("Tolm"));
+    QCoreApplication::setApplicationName(QStringLiteral("Sondrel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SONDREL_VERSION));
+    g_current = this;
+}
+
+CSondrelApp::~CSondrelApp()
+{
+    ExitInstance();
+    g_current = nullptr;
+}
+
+CSondrelApp* CSondrelApp::current()
+{
+    return g_current;
+}
+
+bool CSondrelApp::InitInstance(const QStringList& arguments, QString* failure)
+{
+    m_pDocTemplate = std::make_unique<CDocTemplate>(
+        IDR_SONDRLTYPE, kDocStrings, [] { return new CSondrelDoc; },
+        [](CDocument* document) { return new CSondrelView(static_cast<CSondrelDoc*>(document)); });
+    m_pCombiTemplate = std::make_unique<CDocTemplate>(
+        IDR_COMBITYPE, kDocStrings, CDocTemplate::DocumentFactory(),
+        [](CDocument* document) { return new CCombiView(static_cast<CSondrelDoc*>(document)); });
+
+    m_pMainWnd = std::make_unique<CMainFrame>(this);
+    m_pDocTemplate->SetMainFrame(m_pMainWnd.get());
+    m_pCombiTemplate->SetMainFrame(m_pMainWnd.get());
+
+    if (arguments.isEmpty()) {
+        m_pDocTemplate->OpenNewDocument();
+    } else {
+        const QString& path = arguments.constFirst();
+        if (!m_pDocTemplate->OpenDocumentFile(path, failure)) {
+            return false;
+        }
+        AddToRecentFileList(path);
+    }
+    m_pMainWnd->show();
+    return true;
+}
+
+int CSondrelApp::ExitInstance()
+{
+    if (m_pMainWnd) {
+        CloseAllDocuments();
+        m_pMainWnd.reset();
+        // The closed windows and their documents go away now, not in a later loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    m_pCombiTemplate.reset();
+    m_pDocTemplate.reset();
+    return 0;
+}
+
+QList<CDocument*> CSondrelApp::GetDocuments() const
+{
+    return m_pDocTemplate ? m_pDocTemplate->GetDocuments() : QList<CDocument*>();
+}
+
+CDocument* CSondrelApp::OpenDocumentFile(const QString& path)
+{
+    for (CDocument* document : GetDocuments()) {
+        if (samePath(document->GetPathName(), path) && !document->GetFrames().isEmpty()) {
+            m_pMainWnd->MDIActivate(document->GetFrames().constFirst());
+            return document;
+        }
+    }
+    QString failure;
+    CDocument* document = m_pDocTemplate->OpenDocumentFile(path, &failure);
+    if (!document) {
+        UserPrompts::instance().warning(m_pMainWnd.get(), failure);
+        return nullptr;
+    }
+    AddToRecentFileList(path);
+    return document;
+}
+
+bool CSondrelApp::SaveAllModified()
+{
+    for (CDocument* document : GetDocuments()) {
+        if (!document->IsClosing() && !document->SaveModified()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CSondrelApp::CloseAllDocuments()
+{
+    for (CDocument* document : GetDocuments()) {
+        document->OnCloseDocument();
+    }
+}
+
+QStringList CSondrelApp::GetRecentFiles() const
+{
+    RecentFilesGroup group;
+    QStringList files;
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        const QString path = group.settings.value(recentKey(i)).toString();
+        if (!path.isEmpty()) {
+            files.append(path);
+        }
+    }
+    return files;
+}
+
+void CSondrelApp::AddToRecentFileList(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList files = GetRecentFiles();
+    files.removeIf([&absolute](const QString& file) { return samePath(file, absolute); });
+    files.prepend(absolute);
+    writeRecentFiles(files);
+}
+
+void CSondrelApp::RemoveFromRecentFileList(const QString& path)
+{
+    QStringList files = GetRecentFiles();
+    files.removeIf([&path](const QString& file) { return samePath(file, path); });
+    writeRecentFiles(files);
+}
+
+void CSondrelApp::writeRecentFiles(const QStringList& files)
+{
+    RecentFilesGroup group;
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        if (i < files.size()) {
+            group.settings.setValue(recentKey(i), files.at(i));
+        } else {
+            group.settings.remove(recentKey(i));
+        }
+    }
+    emit recentFilesChanged();
+}
+
+void CSondrelApp::OpenRecentFile(int index)
+{
+    const QString path = GetRecentFiles().value(index);
+    // An entry that no longer opens leaves the list, so it is not offered again.
+    if (!path.isEmpty() && !OpenDocumentFile(path)) {
+        RemoveFromRecentFileList(path);
+    }
+}
+
+QPrinter& CSondrelApp::GetPrinter()
+{
+    if (!m_pPrinter) {
+        m_pPrinter = std::make_unique<QPrinter>();
+    }
+    return *m_pPrinter;
+}
+
+bool CSondrelApp::OnCmdMsg(int id)
+{
+    if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + kRecentFileCount) {
+        OpenRecentFile(id - ID_FILE_MRU_FILE1);
+        return true;
+    }
+    switch (id) {
+    case ID_FILE_NEW:
+        OnFileNew();
+        return true;
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        return true;
+    case ID_FILE_PRINT_SETUP:
+        OnFilePrintSetup();
+        return true;
+    case ID_APP_ABOUT:
+        OnAppAbout();
+        return true;
+    case ID_APP_EXIT:
+        m_pMainWnd->close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<bool> CSondrelApp::OnUpdateCmdUI(int id)
+{
+    if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + kRecentFileCount) {
+        return id - ID_FILE_MRU_FILE1 < GetRecentFiles().size();
+    }
+    switch (id) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_FILE_PRINT_SETUP:
+    case ID_APP_ABOUT:
+    case ID_APP_EXIT:
+        return true;
+    default:
+        return std::nullopt;
+    }
+}
+
+void CSondrelApp::OnFileNew()
+{
+    m_pDocTemplate->OpenNewDocument();
+}
+
+void CSondrelApp::OnFileOpen()
+{
+    const QStringList recent = GetRecentFiles();
+    const QString folder =
+        recent.isEmpty() ? QDir::currentPath() : QFileInfo(recent.constFirst()).absolutePath();
+    const QString filters = m_pDocTemplate->GetDocString(CDocTemplate::filterName) +
+                            QStringLiteral(";;All files (*)");
+    const UserPrompts::FileChoice choice = UserPrompts::instance().getOpenFileName(
+        m_pMainWnd.get(), QStringLiteral("Open"), filters, 1, folder);
+    if (!choice.path.isEmpty()) {
+        OpenDocumentFile(choice.path);
+    }
+}
+
+void CSondrelApp::OnFilePrintSetup()
+{
+    QPageSetupDialog dialog(&GetPrinter(), m_pMainWnd.get());
+    UserPrompts::instance().runModal(dialog);
+}
+
+void CSondrelApp::OnAppAbout()
+{
+    CAboutDialog dialog(m_pMainWnd.get());
+    UserPrompts::instance().runModal(dialog);
+}

@@ -1,0 +1,23 @@
+// The combiprogram list of a document.
+#pragma once
+
+#include "app/View.h"
+
+class CSondrelDoc;
+class QTreeView;
+
+class CCombiView : public CView {
+    Q_OBJECT
+public:
+    explicit CCombiView(CSondrelDoc* document);
+    ~CCombiView() override;
+
+    CSondrelDoc* GetDocument() const;
+
+    void OnInitialUpdate() override;
+    bool OnCmdMsg(int id) override;
+    std::optional<bool> OnUpdateCmdUI(int id) override;
+
+private:
+    QTreeView* m_pList;
+};
