@@ -1,7 +1,5 @@
 #include "app/DocTemplate.h"
 
-#include <QMdiArea>
-
 #include "app/ChildFrame.h"
 #include "app/Document.h"
 #include "app/MainFrame.h"
@@ -75,14 +73,13 @@ CChildFrame* CDocTemplate::CreateNewFrame(CDocument* document)
 
 void CDocTemplate::InitialUpdateFrame(CChildFrame* frame, bool makeVisible)
 {
-    frame->OnUpdateFrameTitle();
+    frame->GetActiveDocument()->UpdateFrameCounts();
     if (makeVisible) {
         if (m_pMainFrame && !m_pMainFrame->isVisible()) {
             m_pMainFrame->show();
         }
-        if (m_pMainFrame && !frame->isMaximized()) {
-            // Most of the free area, leaving room to reach the windows behind.
-            frame->resize(m_pMainFrame->GetMdiArea()->viewport()->size() * 3 / 4);
+        if (m_pMainFrame) {
+            m_pMainFrame->PlaceNewFrame(frame);
         }
         frame->show();
         if (m_pMainFrame) {

@@ -188,7 +188,7 @@ void CDocument::RemoveView(CView* view)
         }
         deleteLater();
     } else {
-        emit titleChanged();
+        UpdateFrameCounts();
     }
 }
 

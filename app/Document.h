@@ -65,6 +65,9 @@ public:
     // Called by a view that goes away; the last view closes the document.
     void RemoveView(CView* view);
 
+    // A window was added or removed: every window retitles itself ("new1:1", "new1:2").
+    void UpdateFrameCounts() { emit titleChanged(); }
+
     // Every view's OnUpdate runs; sender (may be null) is passed along.
     void UpdateAllViews(CView* sender);
 

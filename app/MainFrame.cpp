@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
@@ -9,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 
@@ -187,6 +190,20 @@ void CMainFrame::MDIActivate(CChildFrame* frame)
     }
     m_pMdiArea->setActiveSubWindow(frame);
     OnActiveFrameChanged();
+}
+
+void CMainFrame::PlaceNewFrame(CChildFrame* frame)
+{
+    if (frame->isMaximized()) {
+        return;
+    }
+    const QSize area = m_pMdiArea->viewport()->size();
+    const QSize size = area * 3 / 4;
+    const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+    const int room = std::min(area.width() - size.width(), area.height() - size.height());
+    const int places = std::max(1, room / std::max(1, step) + 1);
+    const int offset = static_cast<int>((m_pMdiArea->subWindowList().size() - 1) % places) * step;
+    frame->setGeometry(offset, offset, size.width(), size.height());
 }
 
 QMenu* CMainFrame::GetMenuAt(int position) const

@@ -29,6 +29,8 @@ public:
     // Puts a new document window into the MDI area.
     void AddFrame(CChildFrame* frame);
     void MDIActivate(CChildFrame* frame);
+    // Gives a new window most of the MDI area, cascaded below the windows before it.
+    void PlaceNewFrame(CChildFrame* frame);
 
     // The action of a command id (null for an unknown id).
     QAction* GetAction(int id) const { return m_actions.value(id); }
