@@ -1,6 +1,7 @@
 #include "app/Document.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "app/ChildFrame.h"
@@ -10,17 +11,22 @@
 #include "app/MainFrame.h"
 #include "app/UserPrompts.h"
 #include "app/View.h"
+#include "files/FailureText.h"
 #include "files/FileIO.h"
 #include "model/Archive.h"
-#include "model/Failure.h"
 
 namespace {
 
-QString failureText(const QString& what, const QString& path, const sondrel::Failure& failure)
+std::string localPath(const QString& path)
 {
-    return QStringLiteral("%1 %2: %3 (code %4)")
-        .arg(what, QDir::toNativeSeparators(path), QString::fromLocal8Bit(failure.what()))
-        .arg(failure.code());
+    return QFile::encodeName(path).toStdString();
+}
+
+// "Cannot open /home/x/a.sdr: the file is too short for a bank header (code 1)".
+QString openFailureText(const QString& path, const std::exception& error)
+{
+    return QStringLiteral("Cannot open ") +
+           QString::fromLocal8Bit(sondrel::fileFailureText(localPath(path), error));
 }
 
 QWidget* dialogParent()
@@ -59,11 +65,11 @@ bool CDocument::OnNewDocument()
 bool CDocument::OnOpenDocument(const QString& path, QString* failure)
 {
     try {
-        const std::vector<std::uint8_t> bytes = sondrel::readWholeFile(path.toStdString());
+        const std::vector<std::uint8_t> bytes = sondrel::readWholeFile(localPath(path));
         sondrel::Archive archive(bytes);
         Serialize(archive);
-    } catch (const sondrel::Failure& error) {
-        *failure = failureText(QStringLiteral("Cannot open"), path, error);
+    } catch (const std::exception& error) {
+        *failure = openFailureText(path, error);
         return false;
     }
     SetPathName(path);
@@ -76,9 +82,12 @@ bool CDocument::OnSaveDocument(const QString& path, QString* failure)
     try {
         sondrel::Archive archive;
         Serialize(archive);
-        sondrel::writeFileAtomically(path.toStdString(), archive.stored());
-    } catch (const sondrel::Failure& error) {
-        *failure = failureText(QStringLiteral("Cannot save"), path, error);
+        sondrel::writeFileAtomically(localPath(path), archive.stored());
+    } catch (const std::exception& error) {
+        // The writer's reason names the full path already.
+        *failure = QStringLiteral("Cannot save %1: %2")
+                       .arg(QFileInfo(path).fileName(),
+                            QString::fromLocal8Bit(sondrel::failureText(error)));
         return false;
     }
     SetPathName(path);

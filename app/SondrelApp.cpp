@@ -114,6 +114,7 @@ CDocument* CSondrelApp::OpenDocumentFile(const QString& path)
     for (CDocument* document : GetDocuments()) {
         if (samePath(document->GetPathName(), path) && !document->GetFrames().isEmpty()) {
             m_pMainWnd->MDIActivate(document->GetFrames().constFirst());
+            AddToRecentFileList(path);
             return document;
         }
     }
