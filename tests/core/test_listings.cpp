@@ -6,8 +6,10 @@
 #include "listings/CombiListing.h"
 #include "listings/ProgramListing.h"
 #include "model/Bank.h"
+#include "tests/support/BankFixtures.h"
 
 using namespace sondrel;
+using namespace sondrel::fixtures;
 
 namespace {
 
@@ -22,47 +24,14 @@ std::string crlf(std::initializer_list<const char*> lines)
     return text;
 }
 
-// Program 5 of the documented example: every value 0 but the wavetable, the
-// tuning and the panel params (k in group a, 40 + k in group b).
-Bank exampleProgramBank()
-{
-    Bank bank(87, 0);
-    Program& p = bank.program(5);
-    p.global.fill(0);
-    p.group[0].fill(0);
-    p.group[1].fill(0);
-    p.global[kWavetable] = 1;
-    p.global[kTuning] = 40;
-    for (int k = 0; k < kParamsCount; ++k) {
-        p.group[0][static_cast<std::size_t>(k)] = k;
-        p.group[1][static_cast<std::size_t>(k)] = 40 + k;
-    }
-    return bank;
-}
-
 } // namespace
 
 TEST(ProgramListing, DocumentedExampleByteForByte)
 {
-    const Bank bank = exampleProgramBank();
-    const std::string expected = crlf({
-        "PROG:5 \"Basic\"",
-        "",
-        "PROG:5  WAVETABLE: 1 DTF:0 KEYB-SPLIT: 0",
-        "KEYB:0 TTUNE:440 CASS:0  PPG-WAVE 2.3 V6",
-        "",
-        "PROG:5   UW0 SW0 KW0 KF0 KL0 MW0 MF0 ML0    PROG:5   UW0 SW0 KW0 KF0 KL0 MW0 MF0 ML0",
-        "GROUP:a  BD0 BI0 TW0 TF0 TL0 TM0 VF0 VL0    GROUP:b  BD0 BI0 TW0 TF0 TL0 TM0 VF0 VL0",
-        "",
-        "PROG:5   DETU:0 MO:0 MS:0 EO:0 ES:0 BI:0    PROG:5   DETU:0 MO:0 MS:0 EO:0 ES:0 BI:0",
-        "GROUP:a  SEMIT:   0  0  0  0  0  0  0  0    GROUP:b  SEMIT:   0  0  0  0  0  0  0  0",
-        "",
-        "P:5  15 17  0   7  9 11 13   2   5  1 21    P:5  55 57 40  47 49 51 53  42  45 41 61",
-        "GR:a 16 18 20   8 10 12 14  **   3  6  4    GR:b 56 58 60  48 50 52 54  **  43 46 44",
-    });
+    const Bank bank = listingExampleBank();
     const std::string listing = BuildProgramListing(bank, &bank.program(5));
     EXPECT_EQ(listing.size(), 624u);
-    EXPECT_EQ(listing, expected);
+    EXPECT_EQ(listing, kProgramListingExample);
 }
 
 TEST(ProgramListing, DefaultProgramZeroByteForByte)
@@ -89,7 +58,7 @@ TEST(ProgramListing, DefaultProgramZeroByteForByte)
 
 TEST(ProgramListing, Wave2VProgramListsGroupAOnly)
 {
-    Bank bank = exampleProgramBank();
+    Bank bank = listingExampleBank();
     Program& p = bank.program(5);
     p.isWave2V = true;
     p.setName("");
@@ -143,26 +112,10 @@ TEST(ProgramListing, NullProgramGivesEmptyText)
 
 TEST(CombiListing, DocumentedExampleByteForByte)
 {
-    Bank bank(0, 20);
-    Combiprogram& c = bank.combi(3);
-    c.setName("Pad");
-    c.bank = {0, 1, 2, 3, 4, 5, 6, 7};
-    c.kbm = 0x82;
-    c.multi = 1;
-    c.groups[0] = {2, 1, {36, 48, 60, 0, 0, 0, 0}};
-    c.groups[1] = {5, 0, {12, 24, 0, 0, 0, 0, 0}};
-    const std::string listing = BuildCombiListing(bank, &c);
+    const Bank bank = listingExampleBank();
+    const std::string listing = BuildCombiListing(bank, &bank.combi(3));
     EXPECT_EQ(listing.size(), 225u);
-    EXPECT_EQ(
-        listing,
-        crlf({
-            "CP:3  \"Pad\"",
-            "",
-            "CP:3  BK: 0a  1a  2a  3a  4a  5a  6a  7a",
-            "GR:a=BK:2 DET:1 KBM:2 SPL#1 KEY:36 DTF:0    GR:b=BK:5 DET:0 KBM:2 SPL#1 KEY:12 DTF:0",
-            "MULTI:1   SPL:36 48 60  0  0  0  0          MULTI:1   SPL:12 24  0  0  0  0  0",
-            "",
-        }));
+    EXPECT_EQ(listing, kCombiListingExample);
 }
 
 TEST(CombiListing, UnnamedZeroCombiAtPositionHundred)
