@@ -80,6 +80,13 @@ void CMainFrame::createActions()
         keys.append(QKeySequence(QString::fromLatin1(accelerator.keys)));
         action->setShortcuts(keys);
     }
+    // A menu shows only the keys its text names (Rename has F2 but shows none);
+    // an empty shortcut column keeps Qt from adding the key itself.
+    for (QAction* action : std::as_const(m_actions)) {
+        if (!action->shortcuts().isEmpty() && !action->text().contains(QLatin1Char('\t'))) {
+            action->setText(action->text() + QLatin1Char('\t'));
+        }
+    }
     m_actions.value(ID_VIEW_TOOLBAR)->setCheckable(true);
     m_actions.value(ID_VIEW_STATUS_BAR)->setCheckable(true);
 

@@ -99,13 +99,17 @@ QStringList menuTitles(const CMainFrame* frame)
     return titles;
 }
 
-// The visible items of a menu, separators as "-".
+// The visible items of a menu as shown, separators as "-".
 QStringList menuItems(const QMenu* menu)
 {
     QStringList items;
     for (const QAction* action : menu->actions()) {
         if (action->isVisible()) {
-            items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            QString text = action->text();
+            if (text.endsWith(QLatin1Char('\t'))) {
+                text.chop(1);
+            }
+            items << (action->isSeparator() ? QStringLiteral("-") : text);
         }
     }
     return items;
@@ -614,11 +618,13 @@ private slots:
         QVERIFY(app->GetDocuments().isEmpty());
     }
 
-    void aboutBoxRunsThroughThePrompts()
+    void dialogsRunThroughThePrompts()
     {
         const auto app = start();
         QVERIFY(app->GetMainFrame()->RouteCommand(ID_APP_ABOUT));
         QCOMPARE(m_prompts.modalTitles, QStringList{"About Sondrel"});
+        QVERIFY(app->GetMainFrame()->RouteCommand(ID_FILE_PRINT_SETUP));
+        QCOMPARE(m_prompts.modalTitles.size(), 2);
 
         CAboutDialog about;
         const QList<QLabel*> labels = about.findChildren<QLabel*>();
