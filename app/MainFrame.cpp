@@ -185,6 +185,8 @@ void CMainFrame::AddFrame(CChildFrame* frame)
             Qt::UniqueConnection);
     connect(document, &CDocument::titleChanged, this, &CMainFrame::updateTitle,
             Qt::UniqueConnection);
+    connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::updateTitle,
+            Qt::QueuedConnection);
     // A closed window changes the active one only when it was active.
     connect(frame, &QObject::destroyed, this, &CMainFrame::OnActiveFrameChanged,
             Qt::QueuedConnection);
@@ -291,7 +293,10 @@ void CMainFrame::updateTitle()
         setWindowModified(false);
         return;
     }
-    setWindowTitle(kAppName + QStringLiteral(" - ") + frame->windowTitle());
+    // A maximised window's title goes into the main title the MDI area's way,
+    // "Sondrel - [new1]", built on the title set here.
+    setWindowTitle(frame->isMaximized() ? kAppName
+                                        : kAppName + QStringLiteral(" - ") + frame->windowTitle());
     setWindowModified(frame->GetActiveDocument()->IsModified());
 }
 
@@ -326,8 +331,10 @@ void CMainFrame::updateWindowMenu(QMenu* menu)
             text = QStringLiteral("&%1 %2").arg(i + 1).arg(text);
         }
         QAction* action = menu->addAction(text);
-        action->setCheckable(true);
-        action->setChecked(window == m_pMdiArea->currentSubWindow());
+        // Only the active window carries a mark; the others show no empty box.
+        const bool active = window == m_pMdiArea->currentSubWindow();
+        action->setCheckable(active);
+        action->setChecked(active);
         connect(action, &QAction::triggered, this, [this, window] {
             if (auto* frame = qobject_cast<CChildFrame*>(window)) {
                 MDIActivate(frame);
