@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMdiArea>
@@ -29,6 +30,18 @@ const QString kIdleText = QStringLiteral("Ready");
 const QString kAppName = QStringLiteral("Sondrel");
 // Window-list entries beyond this many get no mnemonic digit.
 constexpr int kNumberedWindows = 9;
+
+// A recent file as the File menu shows it: long paths keep their end, where the
+// name is, and a '&' in a path is no mnemonic.
+QString shownPath(const QString& path)
+{
+    constexpr qsizetype kMaxShown = 60;
+    QString shown = QDir::toNativeSeparators(path);
+    if (shown.size() > kMaxShown) {
+        shown = QStringLiteral("...") + shown.right(kMaxShown - 3);
+    }
+    return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 
 QString promptPart(const char* prompt, int part)
 {
@@ -307,7 +320,7 @@ void CMainFrame::updateRecentFileActions()
         QAction* action = m_actions.value(ID_FILE_MRU_FILE1 + i);
         action->setVisible(i < files.size());
         if (i < files.size()) {
-            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(files.at(i)));
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shownPath(files.at(i))));
         }
     }
     m_pRecentPlaceholder->setVisible(files.isEmpty());

@@ -425,10 +425,12 @@ private slots:
         settle();
         const auto again = start();
         QCOMPARE(again->GetRecentFiles().size(), 5);
-        QCOMPARE(again->GetMainFrame()->GetAction(ID_FILE_MRU_FILE1)->text(),
-                 QStringLiteral("&1 ") + files[4]);
-        QCOMPARE(again->GetMainFrame()->GetAction(ID_FILE_MRU_FILE1 + 2)->text(),
-                 QStringLiteral("&3 ") + files[6]);
+        const QString first = again->GetMainFrame()->GetAction(ID_FILE_MRU_FILE1)->text();
+        QVERIFY2(first.startsWith(QStringLiteral("&1 ")) && first.endsWith("/recent4.sdr"),
+                 qPrintable(first));
+        const QString third = again->GetMainFrame()->GetAction(ID_FILE_MRU_FILE1 + 2)->text();
+        QVERIFY2(third.startsWith(QStringLiteral("&3 ")) && third.endsWith("/recent6.sdr"),
+                 qPrintable(third));
 
         // An entry that no longer opens is reported once and leaves the list.
         QVERIFY(QFile::remove(files[6]));
