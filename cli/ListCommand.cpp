@@ -28,16 +28,17 @@ void printTable(const Columns& columns, std::span<const int> order, int rows, in
                 CellText cellText)
 {
     std::string line;
-    for (const int column : order) {
-        line += (line.empty() ? "" : "\t") +
-                std::string(columns[static_cast<std::size_t>(column)].heading);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        line += k == 0 ? "" : "\t";
+        line += columns[static_cast<std::size_t>(order[k])].heading;
     }
     std::printf("%s\n", line.c_str());
     for (int row = 0; row < rows; ++row) {
         line.clear();
         for (std::size_t k = 0; k < order.size(); ++k) {
             const std::string cell = cellText(row, order[k]);
-            line += (k == 0 ? "" : "\t") + (order[k] == nameColumn ? displayText(cell) : cell);
+            line += k == 0 ? "" : "\t";
+            line += order[k] == nameColumn ? displayText(cell) : cell;
         }
         std::printf("%s\n", line.c_str());
     }
