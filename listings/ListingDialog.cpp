@@ -1,0 +1,142 @@
+#include "listings/ListingDialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <vector>
+
+#include "app/UserPrompts.h"
+#include "files/FileIO.h"
+#include "model/Failure.h"
+
+namespace {
+
+constexpr int kListingPoints = 8;
+const char* const kListingFilters = "Listing Files (*.lst);;All Files (*.*)";
+const char* const kListingSuffix = "lst";
+
+// Dialog units: a quarter of the average character width, an eighth of the height.
+QSize pixelsOf(const QWidget& widget, QSize dialogUnits)
+{
+    const QFontMetrics metrics(widget.font());
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const int average = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
+    return {dialogUnits.width() * average / 4, dialogUnits.height() * metrics.height() / 8};
+}
+
+} // namespace
+
+QFont listingFont()
+{
+    QFont font = QFontDatabase::families().contains(QStringLiteral("Courier New"))
+                     ? QFont(QStringLiteral("Courier New"))
+                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(kListingPoints);
+    font.setWeight(QFont::Normal);
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
+CListingDialog::CListingDialog(QWidget* parent, const QString& captionFormat,
+                               const QString& fileNamePrefix, QSize dialogUnits)
+    : CTintedDialog(parent), m_captionFormat(captionFormat), m_fileNamePrefix(fileNamePrefix),
+      m_text(new QPlainTextEdit(this)),
+      m_okButton(new QPushButton(tr("OK"), this))
+{
+    setWindowTitle(m_captionFormat);
+    m_text->setReadOnly(true);
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    auto* saveButton = new QPushButton(tr("&Save..."), this);
+    m_okButton->setDefault(true);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(saveButton, &QPushButton::clicked, this, &CListingDialog::SaveListing);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(saveButton);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text);
+    layout->addLayout(buttons);
+    setTabOrder(m_okButton, saveButton);
+    setTabOrder(saveButton, m_text);
+
+    resize(pixelsOf(*this, dialogUnits));
+}
+
+void CListingDialog::OnInitDialog()
+{
+    if (m_initialized) {
+        return;
+    }
+    m_initialized = true;
+    m_listing = buildListing();
+    setWindowTitle(m_captionFormat.arg(recordNumber()));
+    m_font = listingFont();
+    m_text->setFont(m_font);
+    // The box shows lines; the CR of each CR LF belongs to the saved file only.
+    m_text->setPlainText(QString::fromLatin1(m_listing).remove(QLatin1Char('\r')));
+    m_text->moveCursor(QTextCursor::Start);
+    m_text->ensureCursorVisible();
+    m_okButton->setFocus();
+}
+
+void CListingDialog::showEvent(QShowEvent* event)
+{
+    OnInitDialog();
+    CTintedDialog::showEvent(event);
+}
+
+QString CListingDialog::defaultFileName() const
+{
+    QString name = m_fileNamePrefix + QStringLiteral("%1").arg(recordNumber(), 3, 10, QLatin1Char('0'));
+    if (!recordName().empty()) {
+        name += QLatin1Char('_') + QString::fromLatin1(recordName());
+    }
+    return name + QLatin1Char('.') + QLatin1String(kListingSuffix);
+}
+
+// A failed write names the file and the reason; an existing file is replaced only
+// as a whole, so a failure leaves it as it was.
+void CListingDialog::SaveListing()
+{
+    if (recordNumber() < 0) {
+        return;
+    }
+    UserPrompts& prompts = UserPrompts::instance();
+    QString path = prompts
+                       .getSaveFileName(this, tr("Save As"), QString::fromLatin1(kListingFilters),
+                                        1, defaultFileName())
+                       .path;
+    if (path.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QLatin1Char('.') + QLatin1String(kListingSuffix);
+        if (QFileInfo::exists(path) &&
+            prompts.question(this, tr("%1 already exists.\nDo you want to replace it?")
+                                       .arg(QDir::toNativeSeparators(path))) !=
+                UserPrompts::Answer::Yes) {
+            return;
+        }
+    }
+    try {
+        const std::vector<std::uint8_t> bytes(m_listing.begin(), m_listing.end());
+        sondrel::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes);
+    } catch (const sondrel::Failure& failure) {
+        prompts.warning(this, tr("Cannot save %1: %2")
+                                  .arg(QDir::toNativeSeparators(path),
+                                       QString::fromLocal8Bit(failure.what())));
+    }
+}
