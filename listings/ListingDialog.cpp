@@ -1,8 +1,6 @@
 #include "listings/ListingDialog.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -15,11 +13,12 @@
 #include "app/UserPrompts.h"
 #include "files/FileIO.h"
 #include "model/Failure.h"
+#include "views/FileChoices.h"
 
 namespace {
 
 constexpr int kListingPoints = 8;
-const char* const kListingFilters = "Listing Files (*.lst);;All Files (*.*)";
+const char* const kListingFilters = "Listing Files (*.lst)|*.lst|All Files (*.*)|*.*||";
 const char* const kListingSuffix = "lst";
 
 // Dialog units: a quarter of the average character width, an eighth of the height.
@@ -115,28 +114,20 @@ void CListingDialog::SaveListing()
         return;
     }
     UserPrompts& prompts = UserPrompts::instance();
-    QString path = prompts
-                       .getSaveFileName(this, tr("Save As"), QString::fromLatin1(kListingFilters),
-                                        1, defaultFileName())
-                       .path;
-    if (path.isEmpty()) {
+    const QString chosen =
+        prompts.getSaveFileName(this, tr("Save As"), qtFilters(kListingFilters), 1, defaultFileName())
+            .path;
+    if (chosen.isEmpty()) {
         return;
     }
-    if (QFileInfo(path).suffix().isEmpty()) {
-        path += QLatin1Char('.') + QLatin1String(kListingSuffix);
-        if (QFileInfo::exists(path) &&
-            prompts.question(this, tr("%1 already exists.\nDo you want to replace it?")
-                                       .arg(QDir::toNativeSeparators(path))) !=
-                UserPrompts::Answer::Yes) {
-            return;
-        }
+    const QString path = completedSavePath(this, chosen, QLatin1String(kListingSuffix));
+    if (path.isEmpty()) {
+        return;
     }
     try {
         const std::vector<std::uint8_t> bytes(m_listing.begin(), m_listing.end());
         sondrel::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes);
     } catch (const sondrel::Failure& failure) {
-        prompts.warning(this, tr("Cannot save %1: %2")
-                                  .arg(QDir::toNativeSeparators(path),
-                                       QString::fromLocal8Bit(failure.what())));
+        prompts.warning(this, writeFailureMessage(failure));
     }
 }

@@ -1,50 +1,61 @@
 #include "views/CombiView.h"
 
-#include <QTreeView>
-#include <QVBoxLayout>
-
 #include "app/CommandIds.h"
 #include "app/SondrelDoc.h"
+#include "app/UserPrompts.h"
+#include "listings/CombiParamsDialog.h"
+#include "model/Bank.h"
+#include "views/CombiTableModel.h"
 
-CCombiView::CCombiView(CSondrelDoc* document)
-    : CView(document), m_pList(new QTreeView(this))
+CCombiView::CCombiView(CDocument* document)
+    : CBankListView(document, new CombiTableModel,
+                    {&kCombiListSettings, ID_EDIT_VIEW_COMBI, ID_VIEW_PROGRAMS})
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pList);
 }
 
 CCombiView::~CCombiView()
 {
-    if (GetDocument()->m_pCombiView == this) {
-        GetDocument()->m_pCombiView = nullptr;
+    RegisterWithDocument(false);
+}
+
+sondrel::Combiprogram* CCombiView::GetSingleSelection() const
+{
+    const int position = GetSingleSelectionPosition();
+    return position >= 0 ? &GetBank().combi(position) : nullptr;
+}
+
+void CCombiView::GetSelectedRecords(std::vector<sondrel::Combiprogram*>& records) const
+{
+    records.clear();
+    for (const int position : GetSelectedPositions()) {
+        records.push_back(&GetBank().combi(position));
     }
 }
 
-CSondrelDoc* CCombiView::GetDocument() const
+void CCombiView::DeleteRecords(const std::vector<int>& positions)
 {
-    return static_cast<CSondrelDoc*>(CView::GetDocument());
+    GetBank().deleteCombisAt(positions);
 }
 
-void CCombiView::OnInitialUpdate()
+void CCombiView::ViewRecord(int position)
 {
-    CView::OnInitialUpdate();
-    GetDocument()->m_pCombiView = this;
+    CCombiParamsDialog dialog(this);
+    dialog.m_record = &GetBank().combi(position);
+    dialog.m_bank = &GetBank();
+    UserPrompts::instance().runModal(dialog);
 }
 
-bool CCombiView::OnCmdMsg(int id)
+void CCombiView::ShowOtherView()
 {
-    if (id == ID_VIEW_PROGRAMS) {
-        GetDocument()->ShowProgramView();
-        return true;
+    GetDocument()->ShowProgramView();
+}
+
+void CCombiView::RegisterWithDocument(bool registered)
+{
+    CSondrelDoc* document = GetDocument();
+    if (registered) {
+        document->m_pCombiView = this;
+    } else if (document->m_pCombiView == this) {
+        document->m_pCombiView = nullptr;
     }
-    return false;
-}
-
-std::optional<bool> CCombiView::OnUpdateCmdUI(int id)
-{
-    if (id == ID_VIEW_PROGRAMS) {
-        return true;
-    }
-    return std::nullopt;
 }

@@ -1,23 +1,29 @@
-// The combiprogram list of a document.
+// The combiprogram list of a document, opened from its program list.
 #pragma once
 
-#include "app/View.h"
+#include <vector>
 
-class CSondrelDoc;
-class QTreeView;
+#include "views/BankListView.h"
 
-class CCombiView : public CView {
+namespace sondrel {
+class Combiprogram;
+}
+
+class CCombiView : public CBankListView {
     Q_OBJECT
+
 public:
-    explicit CCombiView(CSondrelDoc* document);
+    explicit CCombiView(CDocument* document);
     ~CCombiView() override;
 
-    CSondrelDoc* GetDocument() const;
+    // The one selected combiprogram, or null unless exactly one row is selected.
+    sondrel::Combiprogram* GetSingleSelection() const;
+    // The selected combiprograms, top to bottom as shown; valid until the bank changes.
+    void GetSelectedRecords(std::vector<sondrel::Combiprogram*>& records) const;
 
-    void OnInitialUpdate() override;
-    bool OnCmdMsg(int id) override;
-    std::optional<bool> OnUpdateCmdUI(int id) override;
-
-private:
-    QTreeView* m_pList;
+protected:
+    void DeleteRecords(const std::vector<int>& positions) override;
+    void ViewRecord(int position) override;
+    void ShowOtherView() override;
+    void RegisterWithDocument(bool registered) override;
 };

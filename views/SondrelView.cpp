@@ -1,50 +1,61 @@
 #include "views/SondrelView.h"
 
-#include <QTreeView>
-#include <QVBoxLayout>
-
 #include "app/CommandIds.h"
 #include "app/SondrelDoc.h"
+#include "app/UserPrompts.h"
+#include "listings/ProgramParamsDialog.h"
+#include "model/Bank.h"
+#include "views/ProgramTableModel.h"
 
-CSondrelView::CSondrelView(CSondrelDoc* document)
-    : CView(document), m_pList(new QTreeView(this))
+CSondrelView::CSondrelView(CDocument* document)
+    : CBankListView(document, new ProgramTableModel,
+                    {&kProgramListSettings, ID_EDIT_VIEW_PROGRAM, ID_VIEW_COMBIPROGRAMS})
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_pList);
 }
 
 CSondrelView::~CSondrelView()
 {
-    if (GetDocument()->m_pProgramView == this) {
-        GetDocument()->m_pProgramView = nullptr;
+    RegisterWithDocument(false);
+}
+
+sondrel::Program* CSondrelView::GetSingleSelection() const
+{
+    const int position = GetSingleSelectionPosition();
+    return position >= 0 ? &GetBank().program(position) : nullptr;
+}
+
+void CSondrelView::GetSelectedRecords(std::vector<sondrel::Program*>& records) const
+{
+    records.clear();
+    for (const int position : GetSelectedPositions()) {
+        records.push_back(&GetBank().program(position));
     }
 }
 
-CSondrelDoc* CSondrelView::GetDocument() const
+void CSondrelView::DeleteRecords(const std::vector<int>& positions)
 {
-    return static_cast<CSondrelDoc*>(CView::GetDocument());
+    GetBank().deleteProgramsAt(positions);
 }
 
-void CSondrelView::OnInitialUpdate()
+void CSondrelView::ViewRecord(int position)
 {
-    CView::OnInitialUpdate();
-    GetDocument()->m_pProgramView = this;
+    CProgramParamsDialog dialog(this);
+    dialog.m_record = &GetBank().program(position);
+    dialog.m_bank = &GetBank();
+    UserPrompts::instance().runModal(dialog);
 }
 
-bool CSondrelView::OnCmdMsg(int id)
+void CSondrelView::ShowOtherView()
 {
-    if (id == ID_VIEW_COMBIPROGRAMS) {
-        GetDocument()->ShowCombiView();
-        return true;
+    GetDocument()->ShowCombiView();
+}
+
+void CSondrelView::RegisterWithDocument(bool registered)
+{
+    CSondrelDoc* document = GetDocument();
+    if (registered) {
+        document->m_pProgramView = this;
+    } else if (document->m_pProgramView == this) {
+        document->m_pProgramView = nullptr;
     }
-    return false;
-}
-
-std::optional<bool> CSondrelView::OnUpdateCmdUI(int id)
-{
-    if (id == ID_VIEW_COMBIPROGRAMS) {
-        return true;
-    }
-    return std::nullopt;
 }

@@ -1,23 +1,29 @@
-// The program list of a document.
+// The program list of a document: the first window of every document.
 #pragma once
 
-#include "app/View.h"
+#include <vector>
 
-class CSondrelDoc;
-class QTreeView;
+#include "views/BankListView.h"
 
-class CSondrelView : public CView {
+namespace sondrel {
+class Program;
+}
+
+class CSondrelView : public CBankListView {
     Q_OBJECT
+
 public:
-    explicit CSondrelView(CSondrelDoc* document);
+    explicit CSondrelView(CDocument* document);
     ~CSondrelView() override;
 
-    CSondrelDoc* GetDocument() const;
+    // The one selected program, or null unless exactly one row is selected.
+    sondrel::Program* GetSingleSelection() const;
+    // The selected programs, top to bottom as shown; valid until the bank changes.
+    void GetSelectedRecords(std::vector<sondrel::Program*>& records) const;
 
-    void OnInitialUpdate() override;
-    bool OnCmdMsg(int id) override;
-    std::optional<bool> OnUpdateCmdUI(int id) override;
-
-private:
-    QTreeView* m_pList;
+protected:
+    void DeleteRecords(const std::vector<int>& positions) override;
+    void ViewRecord(int position) override;
+    void ShowOtherView() override;
+    void RegisterWithDocument(bool registered) override;
 };

@@ -1,0 +1,21 @@
+// File > Import... and File > Export... of a bank document. Import replaces the
+// whole bank with one read from a foreign file, recognised by its content; Export
+// writes the bank in one of eight foreign formats. A failure shows one message
+// that names the file and the reason and leaves the document as it was; a
+// cancelled dialog is not a failure and shows nothing.
+#pragma once
+
+class CSondrelApp;
+class CSondrelDoc;
+
+// The import filter (the type question follows for every entry but the first).
+inline constexpr const char* kImportFilter =
+    "Waldorf Wave 2.V or Korvane .FXB files (*.fxb)|*.fxb|Wave V8 SysEx files (*.syx)|*.syx|"
+    "Waveterm A/B .USR files (*.usr)|*.usr|All Files (*.*)|*.*||";
+// On success the document is marked modified and every view of it rebuilt.
+void ImportBankFile(CSondrelDoc& document);
+void ExportBankFile(CSondrelDoc& document);
+
+// Import while no document is open: a new document first, then its import once the
+// new window is in place. Nothing follows when the document cannot be made.
+void ImportIntoNewDocument(CSondrelApp& application);

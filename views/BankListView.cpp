@@ -1,0 +1,365 @@
+#include "views/BankListView.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/SondrelApp.h"
+#include "app/SondrelDoc.h"
+#include "app/UserPrompts.h"
+#include "views/BankTableModel.h"
+#include "views/ListPrinter.h"
+
+namespace {
+
+// The Edit menu's position in the menu bar of a document window.
+constexpr int kEditMenuPosition = 1;
+constexpr int kNameColumn = 0;
+constexpr int kPercent = 100;
+
+} // namespace
+
+CBankListView::CBankListView(CDocument* document, BankTableModel* model, const Kind& kind)
+    : CView(document), m_model(model), m_list(new QTreeView(this)), m_kind(kind)
+{
+    m_model->setParent(this);
+    m_model->setSortState(readSortState(*m_kind.settings));
+    m_model->setBank(GetDocument()->GetBank());
+
+    m_list->setRootIsDecorated(false);
+    m_list->setItemsExpandable(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setEditTriggers(QAbstractItemView::SelectedClicked |
+                            QAbstractItemView::EditKeyPressed);
+    m_list->setSortingEnabled(false);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setModel(m_model);
+
+    QHeaderView* header = m_list->header();
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    header->setStretchLastSection(false);
+    header->setSortIndicatorShown(false);
+    header->setMinimumSectionSize(0);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->viewport()->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_list);
+    setFocusProxy(m_list);
+
+    connect(header, &QHeaderView::sectionClicked, this, &CBankListView::OnColumnClick);
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (m_headerPressed) {
+            m_headerResized = true;
+        }
+    });
+    connect(m_model, &BankTableModel::nameEdited, this, &CBankListView::OnNameEdited,
+            Qt::QueuedConnection);
+    connect(m_list, &QAbstractItemView::doubleClicked, this,
+            [this] { PostCommand(m_kind.viewCommand); });
+    connect(m_list, &QWidget::customContextMenuRequested, this, [] {
+        if (CSondrelApp* app = CSondrelApp::current(); app && app->GetMainFrame()) {
+            app->GetMainFrame()->ShowEditMenuAtCursor(kEditMenuPosition);
+        }
+    });
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CView::commandStateChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CView::commandStateChanged);
+}
+
+CBankListView::~CBankListView() = default;
+
+CSondrelDoc* CBankListView::GetDocument() const
+{
+    return static_cast<CSondrelDoc*>(CView::GetDocument());
+}
+
+sondrel::Bank& CBankListView::GetBank() const
+{
+    return *GetDocument()->GetBank();
+}
+
+void CBankListView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    RegisterWithDocument(true);
+    if (isVisible()) {
+        ApplyColumnWidths();
+    } else {
+        m_widthsPending = true;
+    }
+}
+
+void CBankListView::OnUpdate(CView*)
+{
+    RebuildRows();
+}
+
+void CBankListView::showEvent(QShowEvent* event)
+{
+    CView::showEvent(event);
+    if (m_widthsPending) {
+        m_widthsPending = false;
+        ApplyColumnWidths();
+    }
+}
+
+// The stored width of each column, or its share of the list's client width.
+void CBankListView::ApplyColumnWidths()
+{
+    const int clientWidth = m_list->viewport()->width();
+    const auto specs = m_model->columnSpecs();
+    for (int i = 0; i < static_cast<int>(specs.size()); ++i) {
+        const int defaultWidth = specs[static_cast<std::size_t>(i)].widthPercent * clientWidth /
+                                 kPercent;
+        m_list->header()->resizeSection(i, readColumnWidth(*m_kind.settings, i, defaultWidth));
+    }
+}
+
+void CBankListView::SaveColumnWidths()
+{
+    std::vector<int> widths;
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        widths.push_back(m_list->header()->sectionSize(i));
+    }
+    writeColumnWidths(*m_kind.settings, widths);
+}
+
+// A divider drag ends with the mouse button's release on the header; the widths
+// are saved after the header has settled, and at no other time.
+bool CBankListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->header()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_headerPressed = true;
+            m_headerResized = false;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            if (m_headerPressed && m_headerResized) {
+                PostCommand(ID_SAVE_COLUMNS);
+            }
+            m_headerPressed = false;
+            m_headerResized = false;
+        }
+    }
+    return CView::eventFilter(watched, event);
+}
+
+SortState CBankListView::GetSortState() const
+{
+    return m_model->sortState();
+}
+
+void CBankListView::OnColumnClick(int column)
+{
+    const SortState state = m_model->clickedSortState(column);
+    writeSortState(*m_kind.settings, state);
+    m_model->setSortState(state);
+}
+
+void CBankListView::RebuildRows()
+{
+    m_model->rebuild();
+}
+
+// Rows are selected whole, so the ranges of the selection give the rows; they are
+// read without making an index per row, as a selection may hold the whole bank.
+std::vector<int> CBankListView::SelectedRows() const
+{
+    std::vector<char> selected(static_cast<std::size_t>(m_model->rowCount()), 0);
+    for (const QItemSelectionRange& range : m_list->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            selected[static_cast<std::size_t>(row)] = 1;
+        }
+    }
+    std::vector<int> rows;
+    for (std::size_t row = 0; row < selected.size(); ++row) {
+        if (selected[row] != 0) {
+            rows.push_back(static_cast<int>(row));
+        }
+    }
+    return rows;
+}
+
+// 0, 1, or 2 for two or more selected rows: all that the enable rules ask.
+int CBankListView::SelectedRowCountUpToTwo() const
+{
+    int first = -1;
+    for (const QItemSelectionRange& range : m_list->selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (first < 0) {
+                first = row;
+            } else if (row != first) {
+                return 2;
+            }
+        }
+    }
+    return first < 0 ? 0 : 1;
+}
+
+std::vector<int> CBankListView::GetSelectedPositions() const
+{
+    std::vector<int> positions = SelectedRows();
+    for (int& row : positions) {
+        row = m_model->positionAt(row);
+    }
+    return positions;
+}
+
+int CBankListView::GetSingleSelectionPosition() const
+{
+    const std::vector<int> rows = SelectedRows();
+    return rows.size() == 1 ? m_model->positionAt(rows.front()) : -1;
+}
+
+void CBankListView::SelectPositions(const std::vector<int>& positions)
+{
+    QItemSelection selection;
+    for (const int position : positions) {
+        const int row = m_model->rowOf(position);
+        if (row >= 0) {
+            selection.select(m_model->index(row, 0),
+                             m_model->index(row, m_model->columnCount() - 1));
+        }
+    }
+    QItemSelectionModel* model = m_list->selectionModel();
+    if (!selection.isEmpty()) {
+        model->setCurrentIndex(selection.first().topLeft(), QItemSelectionModel::NoUpdate);
+    }
+    model->select(selection, QItemSelectionModel::ClearAndSelect);
+}
+
+void CBankListView::DeleteSelection()
+{
+    const std::vector<int> positions = GetSelectedPositions();
+    if (positions.empty()) {
+        return;
+    }
+    DeleteRecords(positions);
+    GetDocument()->SetModifiedFlag(true);
+    RebuildRows();
+}
+
+void CBankListView::Rename()
+{
+    const int position = GetSingleSelectionPosition();
+    if (position < 0) {
+        return;
+    }
+    const QModelIndex name = m_model->index(m_model->rowOf(position), kNameColumn);
+    m_list->setCurrentIndex(name);
+    m_list->scrollTo(name);
+    m_list->edit(name);
+}
+
+// The model has stored the name of the row; the row at the same index is selected
+// after the list is sorted anew.
+void CBankListView::OnNameEdited(int row)
+{
+    GetDocument()->SetModifiedFlag(true);
+    RebuildRows();
+    if (row >= 0 && row < m_model->rowCount()) {
+        SelectPositions({m_model->positionAt(row)});
+    }
+}
+
+void CBankListView::ViewSelected()
+{
+    const int position = GetSingleSelectionPosition();
+    if (position >= 0) {
+        ViewRecord(position);
+    }
+}
+
+int CBankListView::PrintList(QPrinter& printer) const
+{
+    return printList(printer, *m_model, GetDocument()->GetTitle());
+}
+
+void CBankListView::Print(int id)
+{
+    CSondrelApp* app = CSondrelApp::current();
+    if (!app) {
+        return;
+    }
+    QPrinter& printer = app->GetPrinter();
+    if (id == ID_FILE_PRINT_PREVIEW) {
+        QPrintPreviewDialog preview(&printer, this);
+        connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+                [this](QPrinter* p) { PrintList(*p); });
+        UserPrompts::instance().runModal(preview);
+        return;
+    }
+    if (id == ID_FILE_PRINT) {
+        QPrintDialog dialog(&printer, this);
+        if (UserPrompts::instance().runModal(dialog) != QDialog::Accepted) {
+            return;
+        }
+    }
+    PrintList(printer);
+}
+
+bool CBankListView::OnCmdMsg(int id)
+{
+    if (id == m_kind.viewCommand) {
+        ViewSelected();
+    } else if (id == m_kind.switchCommand) {
+        ShowOtherView();
+    } else {
+        switch (id) {
+        case ID_EDIT_DELETE:
+            DeleteSelection();
+            break;
+        case ID_EDIT_RENAME:
+            Rename();
+            break;
+        case ID_SAVE_COLUMNS:
+            SaveColumnWidths();
+            break;
+        case ID_FILE_PRINT:
+        case ID_FILE_PRINT_DIRECT:
+        case ID_FILE_PRINT_PREVIEW:
+            Print(id);
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<bool> CBankListView::OnUpdateCmdUI(int id)
+{
+    const auto selected = [this] { return SelectedRowCountUpToTwo(); };
+    if (id == m_kind.viewCommand) {
+        return selected() == 1;
+    }
+    if (id == m_kind.switchCommand) {
+        return true;
+    }
+    switch (id) {
+    case ID_EDIT_DELETE:
+        return selected() >= 1;
+    case ID_EDIT_RENAME:
+        return selected() == 1;
+    case ID_SAVE_COLUMNS:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_DIRECT:
+    case ID_FILE_PRINT_PREVIEW:
+        return true;
+    default:
+        return std::nullopt;
+    }
+}

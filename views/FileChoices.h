@@ -1,0 +1,22 @@
+// Small pieces shared by the GUI's file commands: the filter strings of the
+// resources in Qt's form, the default extension of a save, and the words of the
+// one message that a failed read or write shows.
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+class QWidget;
+
+// "Name (*.x)|*.x|All Files (*.*)|*.*||" as Qt's "Name (*.x);;All Files (*.*)".
+QString qtFilters(const char* entries);
+
+// The chosen path, with ".suffix" added when it has no extension; empty when the
+// completed name belongs to an existing file that the user does not want replaced.
+QString completedSavePath(QWidget* parent, const QString& path, const QString& suffix);
+
+// "Cannot open <path>: <reason> (code N)".
+QString openFailureMessage(const QString& path, const std::exception& error);
+// The write failure's own words, which name the file: "Cannot write <path>: <reason>".
+QString writeFailureMessage(const std::exception& error);
