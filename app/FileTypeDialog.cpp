@@ -17,9 +17,9 @@ constexpr int kIconSize = 32;
 } // namespace
 
 CFileTypeDialog::CFileTypeDialog(QWidget* parent)
-    : CTintedDialog(parent),
-      m_buttons{new QRadioButton(tr("&Automatic"), this), new QRadioButton(tr("Wave 2.&2"), this),
-                new QRadioButton(tr("Wave 2.&3"), this)}
+    : CTintedDialog(parent), m_buttons{new QRadioButton(tr("&Automatic"), this),
+                                       new QRadioButton(tr("Wave 2.&2"), this),
+                                       new QRadioButton(tr("Wave 2.&3"), this)}
 {
     setWindowTitle(tr("Select file type"));
 

@@ -14,6 +14,7 @@
 #include "app/MainFrame.h"
 #include "app/SondrelDoc.h"
 #include "app/UserPrompts.h"
+#include "views/BankFileCommands.h"
 #include "views/CombiView.h"
 #include "views/SondrelView.h"
 
@@ -217,6 +218,9 @@ bool CSondrelApp::OnCmdMsg(int id)
     case ID_FILE_OPEN:
         OnFileOpen();
         return true;
+    case ID_FILE_IMPORT:
+        OnFileImport();
+        return true;
     case ID_FILE_PRINT_SETUP:
         OnFilePrintSetup();
         return true;
@@ -239,6 +243,7 @@ std::optional<bool> CSondrelApp::OnUpdateCmdUI(int id)
     switch (id) {
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
+    case ID_FILE_IMPORT:
     case ID_FILE_PRINT_SETUP:
     case ID_APP_ABOUT:
     case ID_APP_EXIT:
@@ -251,6 +256,11 @@ std::optional<bool> CSondrelApp::OnUpdateCmdUI(int id)
 void CSondrelApp::OnFileNew()
 {
     m_pDocTemplate->OpenNewDocument();
+}
+
+void CSondrelApp::OnFileImport()
+{
+    ImportIntoNewDocument(*this);
 }
 
 void CSondrelApp::OnFileOpen()

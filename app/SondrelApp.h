@@ -61,6 +61,8 @@ public:
 
     void OnFileNew();
     void OnFileOpen();
+    // Import while no document window is active (views/BankFileCommands.h).
+    void OnFileImport();
     void OnFilePrintSetup();
     void OnAppAbout();
 

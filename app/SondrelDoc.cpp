@@ -1,11 +1,13 @@
 #include "app/SondrelDoc.h"
 
 #include "app/ChildFrame.h"
+#include "app/CommandIds.h"
 #include "app/DocTemplate.h"
 #include "app/MainFrame.h"
 #include "app/SondrelApp.h"
 #include "app/View.h"
 #include "model/Bank.h"
+#include "views/BankFileCommands.h"
 
 namespace {
 
@@ -39,6 +41,38 @@ CSondrelDoc::~CSondrelDoc() = default;
 void CSondrelDoc::Serialize(sondrel::Archive& archive)
 {
     m_pBank->serialize(archive);
+}
+
+bool CSondrelDoc::OnCmdMsg(int id)
+{
+    switch (id) {
+    case ID_FILE_IMPORT:
+        OnFileImport();
+        return true;
+    case ID_FILE_EXPORT:
+        OnFileExport();
+        return true;
+    default:
+        return CDocument::OnCmdMsg(id);
+    }
+}
+
+std::optional<bool> CSondrelDoc::OnUpdateCmdUI(int id)
+{
+    if (id == ID_FILE_IMPORT || id == ID_FILE_EXPORT) {
+        return true;
+    }
+    return CDocument::OnUpdateCmdUI(id);
+}
+
+void CSondrelDoc::OnFileImport()
+{
+    ImportBankFile(*this);
+}
+
+void CSondrelDoc::OnFileExport()
+{
+    ExportBankFile(*this);
 }
 
 void CSondrelDoc::ShowProgramView()

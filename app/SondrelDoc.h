@@ -22,6 +22,13 @@ public:
 
     void Serialize(sondrel::Archive& archive) override;
 
+    bool OnCmdMsg(int id) override;
+    std::optional<bool> OnUpdateCmdUI(int id) override;
+
+    // File > Import... and File > Export... (views/BankFileCommands.h).
+    void OnFileImport();
+    void OnFileExport();
+
     // Activate the document's window of that kind, or open one.
     void ShowProgramView();
     void ShowCombiView();

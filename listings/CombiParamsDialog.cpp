@@ -10,8 +10,7 @@ constexpr QSize kDialogUnits(365, 91);
 } // namespace
 
 CCombiParamsDialog::CCombiParamsDialog(QWidget* parent)
-    : CListingDialog(parent, tr("Combiprogram %1 Parameters"), QStringLiteral("C"),
-                     kDialogUnits)
+    : CListingDialog(parent, tr("Combiprogram %1 Parameters"), QStringLiteral("C"), kDialogUnits)
 {
 }
 

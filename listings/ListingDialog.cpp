@@ -46,8 +46,7 @@ QFont listingFont()
 CListingDialog::CListingDialog(QWidget* parent, const QString& captionFormat,
                                const QString& fileNamePrefix, QSize dialogUnits)
     : CTintedDialog(parent), m_captionFormat(captionFormat), m_fileNamePrefix(fileNamePrefix),
-      m_text(new QPlainTextEdit(this)),
-      m_okButton(new QPushButton(tr("OK"), this))
+      m_text(new QPlainTextEdit(this)), m_okButton(new QPushButton(tr("OK"), this))
 {
     setWindowTitle(m_captionFormat);
     m_text->setReadOnly(true);
@@ -99,7 +98,8 @@ void CListingDialog::showEvent(QShowEvent* event)
 
 QString CListingDialog::defaultFileName() const
 {
-    QString name = m_fileNamePrefix + QStringLiteral("%1").arg(recordNumber(), 3, 10, QLatin1Char('0'));
+    QString name =
+        m_fileNamePrefix + QStringLiteral("%1").arg(recordNumber(), 3, 10, QLatin1Char('0'));
     if (!recordName().empty()) {
         name += QLatin1Char('_') + QString::fromLatin1(recordName());
     }
@@ -115,7 +115,8 @@ void CListingDialog::SaveListing()
     }
     UserPrompts& prompts = UserPrompts::instance();
     const QString chosen =
-        prompts.getSaveFileName(this, tr("Save As"), qtFilters(kListingFilters), 1, defaultFileName())
+        prompts
+            .getSaveFileName(this, tr("Save As"), qtFilters(kListingFilters), 1, defaultFileName())
             .path;
     if (chosen.isEmpty()) {
         return;

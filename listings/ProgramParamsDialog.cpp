@@ -10,8 +10,7 @@ constexpr QSize kDialogUnits(456, 199);
 } // namespace
 
 CProgramParamsDialog::CProgramParamsDialog(QWidget* parent)
-    : CListingDialog(parent, tr("Program %1 Parameters"), QStringLiteral(""),
-                     kDialogUnits)
+    : CListingDialog(parent, tr("Program %1 Parameters"), QStringLiteral(""), kDialogUnits)
 {
 }
 

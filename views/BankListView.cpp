@@ -40,8 +40,7 @@ CBankListView::CBankListView(CDocument* document, BankTableModel* model, const K
     m_list->setAllColumnsShowFocus(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::SelectedClicked |
-                            QAbstractItemView::EditKeyPressed);
+    m_list->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     m_list->setSortingEnabled(false);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setModel(m_model);
@@ -123,8 +122,8 @@ void CBankListView::ApplyColumnWidths()
     const int clientWidth = m_list->viewport()->width();
     const auto specs = m_model->columnSpecs();
     for (int i = 0; i < static_cast<int>(specs.size()); ++i) {
-        const int defaultWidth = specs[static_cast<std::size_t>(i)].widthPercent * clientWidth /
-                                 kPercent;
+        const int defaultWidth =
+            specs[static_cast<std::size_t>(i)].widthPercent * clientWidth / kPercent;
         m_list->header()->resizeSection(i, readColumnWidth(*m_kind.settings, i, defaultWidth));
     }
 }

@@ -69,7 +69,8 @@ void TestDialogs::programDialog_data()
     // The name goes into the file name exactly as stored, Latin-1 and all.
     QTest::newRow("latin-1 name") << 12 << QByteArray("Br\xfc/cke") << "Program 12 Parameters"
                                   << QString::fromUtf8("012_Br\u00fc/cke.lst");
-    QTest::newRow("empty name") << 0 << QByteArray() << "Program 0 Parameters" << "000.lst";
+    QTest::newRow("empty name") << 0 << QByteArray() << "Program 0 Parameters"
+                                << "000.lst";
 }
 
 void TestDialogs::programDialog()
