@@ -15,8 +15,7 @@ CAboutDialog::CAboutDialog(QWidget* parent) : CTintedDialog(parent)
     auto* name = new QLabel(
         QStringLiteral("Sondrel Version %1").arg(QCoreApplication::applicationVersion()), this);
     auto* about = new QLabel(
-        QStringLiteral("Librarian for PPG Wave 2.2/2.3 and Waldorf Wave 2.V sound programs"),
-        this);
+        QStringLiteral("Librarian for PPG Wave 2.2/2.3 and Waldorf Wave 2.V sound programs"), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 

@@ -11,7 +11,8 @@ constexpr std::array kCommands{
     CommandSpec{ID_FILE_OPEN, "&Open...\tCtrl+O", "Open an existing document\nOpen"},
     CommandSpec{ID_FILE_CLOSE, "&Close", "Close the active document\nClose"},
     CommandSpec{ID_FILE_SAVE, "&Save\tCtrl+S", "Save the active document\nSave"},
-    CommandSpec{ID_FILE_SAVE_AS, "Save &As...", "Save the active document with a new name\nSave As"},
+    CommandSpec{ID_FILE_SAVE_AS, "Save &As...",
+                "Save the active document with a new name\nSave As"},
     CommandSpec{ID_FILE_IMPORT, "&Import...", "Imports a file of another type\nImport"},
     CommandSpec{ID_FILE_EXPORT, "&Export...", "Exports bank to given type\nExport"},
     CommandSpec{ID_FILE_PRINT, "&Print...\tCtrl+P", "Print the active document\nPrint"},
@@ -47,37 +48,56 @@ constexpr std::array kCommands{
 };
 
 constexpr std::array kAccelerators{
-    AcceleratorSpec{"Ctrl+C", ID_EDIT_COPY},      AcceleratorSpec{"Ctrl+N", ID_FILE_NEW},
-    AcceleratorSpec{"Ctrl+O", ID_FILE_OPEN},      AcceleratorSpec{"Ctrl+P", ID_FILE_PRINT},
-    AcceleratorSpec{"Ctrl+S", ID_FILE_SAVE},      AcceleratorSpec{"Ctrl+V", ID_EDIT_PASTE},
-    AcceleratorSpec{"Alt+Backspace", ID_EDIT_UNDO}, AcceleratorSpec{"Del", ID_EDIT_DELETE},
-    AcceleratorSpec{"Shift+Del", ID_EDIT_CUT},    AcceleratorSpec{"F2", ID_EDIT_RENAME},
-    AcceleratorSpec{"F6", ID_NEXT_PANE},          AcceleratorSpec{"Shift+F6", ID_PREV_PANE},
-    AcceleratorSpec{"Ins", ID_EDIT_INSERT},       AcceleratorSpec{"Ctrl+Ins", ID_EDIT_COPY},
-    AcceleratorSpec{"Shift+Ins", ID_EDIT_PASTE},  AcceleratorSpec{"Ctrl+X", ID_EDIT_CUT},
+    AcceleratorSpec{"Ctrl+C", ID_EDIT_COPY},
+    AcceleratorSpec{"Ctrl+N", ID_FILE_NEW},
+    AcceleratorSpec{"Ctrl+O", ID_FILE_OPEN},
+    AcceleratorSpec{"Ctrl+P", ID_FILE_PRINT},
+    AcceleratorSpec{"Ctrl+S", ID_FILE_SAVE},
+    AcceleratorSpec{"Ctrl+V", ID_EDIT_PASTE},
+    AcceleratorSpec{"Alt+Backspace", ID_EDIT_UNDO},
+    AcceleratorSpec{"Del", ID_EDIT_DELETE},
+    AcceleratorSpec{"Shift+Del", ID_EDIT_CUT},
+    AcceleratorSpec{"F2", ID_EDIT_RENAME},
+    AcceleratorSpec{"F6", ID_NEXT_PANE},
+    AcceleratorSpec{"Shift+F6", ID_PREV_PANE},
+    AcceleratorSpec{"Ins", ID_EDIT_INSERT},
+    AcceleratorSpec{"Ctrl+Ins", ID_EDIT_COPY},
+    AcceleratorSpec{"Shift+Ins", ID_EDIT_PASTE},
+    AcceleratorSpec{"Ctrl+X", ID_EDIT_CUT},
     AcceleratorSpec{"Ctrl+Z", ID_EDIT_UNDO},
 };
 
 constexpr std::array kFileNoDocument{
-    int{ID_FILE_NEW}, int{ID_FILE_OPEN}, int{ID_FILE_IMPORT}, kSeparator,
-    int{ID_FILE_PRINT_SETUP}, kSeparator, kRecentFiles, kSeparator, int{ID_APP_EXIT},
+    int{ID_FILE_NEW},         int{ID_FILE_OPEN}, int{ID_FILE_IMPORT}, kSeparator,
+    int{ID_FILE_PRINT_SETUP}, kSeparator,        kRecentFiles,        kSeparator,
+    int{ID_APP_EXIT},
 };
 constexpr std::array kFile{
-    int{ID_FILE_NEW},   int{ID_FILE_OPEN},          int{ID_FILE_CLOSE},
-    int{ID_FILE_SAVE},  int{ID_FILE_SAVE_AS},       int{ID_FILE_IMPORT},
-    int{ID_FILE_EXPORT}, kSeparator,                int{ID_FILE_PRINT},
-    int{ID_FILE_PRINT_PREVIEW}, int{ID_FILE_PRINT_SETUP}, kSeparator,
-    kRecentFiles,       kSeparator,                 int{ID_APP_EXIT},
+    int{ID_FILE_NEW},
+    int{ID_FILE_OPEN},
+    int{ID_FILE_CLOSE},
+    int{ID_FILE_SAVE},
+    int{ID_FILE_SAVE_AS},
+    int{ID_FILE_IMPORT},
+    int{ID_FILE_EXPORT},
+    kSeparator,
+    int{ID_FILE_PRINT},
+    int{ID_FILE_PRINT_PREVIEW},
+    int{ID_FILE_PRINT_SETUP},
+    kSeparator,
+    kRecentFiles,
+    kSeparator,
+    int{ID_APP_EXIT},
 };
 constexpr std::array kEditPrograms{
-    int{ID_EDIT_VIEW_PROGRAM}, kSeparator, int{ID_EDIT_INSERT}, int{ID_EDIT_DELETE},
-    int{ID_EDIT_RENAME}, int{ID_EDIT_UNDO}, kSeparator, int{ID_EDIT_CUT}, int{ID_EDIT_COPY},
-    int{ID_EDIT_PASTE},
+    int{ID_EDIT_VIEW_PROGRAM}, kSeparator,         int{ID_EDIT_INSERT}, int{ID_EDIT_DELETE},
+    int{ID_EDIT_RENAME},       int{ID_EDIT_UNDO},  kSeparator,          int{ID_EDIT_CUT},
+    int{ID_EDIT_COPY},         int{ID_EDIT_PASTE},
 };
 constexpr std::array kEditCombis{
-    int{ID_EDIT_VIEW_COMBI}, kSeparator, int{ID_EDIT_INSERT}, int{ID_EDIT_DELETE},
-    int{ID_EDIT_RENAME}, int{ID_EDIT_UNDO}, kSeparator, int{ID_EDIT_CUT}, int{ID_EDIT_COPY},
-    int{ID_EDIT_PASTE},
+    int{ID_EDIT_VIEW_COMBI}, kSeparator,         int{ID_EDIT_INSERT}, int{ID_EDIT_DELETE},
+    int{ID_EDIT_RENAME},     int{ID_EDIT_UNDO},  kSeparator,          int{ID_EDIT_CUT},
+    int{ID_EDIT_COPY},       int{ID_EDIT_PASTE},
 };
 constexpr std::array kViewNoDocument{int{ID_VIEW_TOOLBAR}, int{ID_VIEW_STATUS_BAR}};
 constexpr std::array kViewPrograms{int{ID_VIEW_COMBIPROGRAMS}, kSeparator, int{ID_VIEW_TOOLBAR},
@@ -94,14 +114,13 @@ constexpr std::array kMainFrameMenu{
     PopupSpec{"&Help", kHelp},
 };
 constexpr std::array kProgramMenu{
-    PopupSpec{"&File", kFile},     PopupSpec{"&Edit", kEditPrograms},
+    PopupSpec{"&File", kFile},         PopupSpec{"&Edit", kEditPrograms},
     PopupSpec{"&View", kViewPrograms}, PopupSpec{"&Window", kWindow},
     PopupSpec{"&Help", kHelp},
 };
 constexpr std::array kCombiMenu{
-    PopupSpec{"&File", kFile},   PopupSpec{"&Edit", kEditCombis},
-    PopupSpec{"&View", kViewCombis}, PopupSpec{"&Window", kWindow},
-    PopupSpec{"&Help", kHelp},
+    PopupSpec{"&File", kFile},     PopupSpec{"&Edit", kEditCombis}, PopupSpec{"&View", kViewCombis},
+    PopupSpec{"&Window", kWindow}, PopupSpec{"&Help", kHelp},
 };
 
 constexpr std::array kMenus{

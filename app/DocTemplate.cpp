@@ -5,12 +5,10 @@
 #include "app/MainFrame.h"
 #include "app/View.h"
 
-CDocTemplate::CDocTemplate(int resourceId, const QString& docStrings,
-                           DocumentFactory makeDocument, ViewFactory makeView)
-    : m_resourceId(resourceId),
-      m_docStrings(docStrings.split(QLatin1Char('\n'))),
-      m_makeDocument(std::move(makeDocument)),
-      m_makeView(std::move(makeView))
+CDocTemplate::CDocTemplate(int resourceId, const QString& docStrings, DocumentFactory makeDocument,
+                           ViewFactory makeView)
+    : m_resourceId(resourceId), m_docStrings(docStrings.split(QLatin1Char('\n'))),
+      m_makeDocument(std::move(makeDocument)), m_makeView(std::move(makeView))
 {
 }
 

@@ -7,8 +7,8 @@
 #include "app/ChildFrame.h"
 #include "app/CommandIds.h"
 #include "app/DocTemplate.h"
-#include "app/SondrelApp.h"
 #include "app/MainFrame.h"
+#include "app/SondrelApp.h"
 #include "app/UserPrompts.h"
 #include "app/View.h"
 #include "files/FailureText.h"
@@ -126,17 +126,16 @@ bool CDocument::DoSave(bool askForPath)
 {
     QString path = m_pathName;
     if (askForPath || path.isEmpty()) {
-        const QString filter = m_pDocTemplate
-                                   ? m_pDocTemplate->GetDocString(CDocTemplate::filterName)
-                                   : QString();
+        const QString filter =
+            m_pDocTemplate ? m_pDocTemplate->GetDocString(CDocTemplate::filterName) : QString();
         const QString extension =
             m_pDocTemplate ? m_pDocTemplate->GetDocString(CDocTemplate::filterExt) : QString();
         const QString suggestion =
             path.isEmpty() ? QDir::current().filePath(m_title + extension) : path;
-        path = UserPrompts::instance()
-                   .getSaveFileName(dialogParent(), QStringLiteral("Save As"), filter, 1,
-                                    suggestion)
-                   .path;
+        path =
+            UserPrompts::instance()
+                .getSaveFileName(dialogParent(), QStringLiteral("Save As"), filter, 1, suggestion)
+                .path;
         if (path.isEmpty()) {
             return false;
         }

@@ -63,8 +63,7 @@ CMainFrame::CMainFrame(CSondrelApp* application) : m_pApp(application)
     showMenu(IDR_MAINFRAME);
     updateRecentFileActions();
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnActiveFrameChanged);
-    connect(m_pApp, &CSondrelApp::recentFilesChanged, this,
-            &CMainFrame::updateRecentFileActions);
+    connect(m_pApp, &CSondrelApp::recentFilesChanged, this, &CMainFrame::updateRecentFileActions);
     resize(800, 600);
     updateActions();
 }

@@ -44,8 +44,8 @@ bool samePath(const QString& a, const QString& b)
 
 } // namespace
 
-CSondrelApp::CSondrelApp() : m_cfProgram(QStringLiteral("CF_SondrelProgram")),
-                             m_cfCombi(QStringLiteral("CF_SondrelCombi"))
+CSondrelApp::CSondrelApp()
+    : m_cfProgram(QStringLiteral("CF_SondrelProgram")), m_cfCombi(QStringLiteral("CF_SondrelCombi"))
 {
     // The icons live in the GUI library, a static library: bring them in.
     Q_INIT_RESOURCE(sondrel);
@@ -268,8 +268,8 @@ void CSondrelApp::OnFileOpen()
     const QStringList recent = GetRecentFiles();
     const QString folder =
         recent.isEmpty() ? QDir::currentPath() : QFileInfo(recent.constFirst()).absolutePath();
-    const QString filters = m_pDocTemplate->GetDocString(CDocTemplate::filterName) +
-                            QStringLiteral(";;All files (*)");
+    const QString filters =
+        m_pDocTemplate->GetDocString(CDocTemplate::filterName) + QStringLiteral(";;All files (*)");
     const UserPrompts::FileChoice choice = UserPrompts::instance().getOpenFileName(
         m_pMainWnd.get(), QStringLiteral("Open"), filters, 1, folder);
     if (!choice.path.isEmpty()) {

@@ -31,8 +31,7 @@ void activateOrOpen(CSondrelDoc* document, CView* view, CDocTemplate* docTemplat
 } // namespace
 
 CSondrelDoc::CSondrelDoc()
-    : m_pBank(std::make_unique<sondrel::Bank>(sondrel::kDocumentPrograms,
-                                              sondrel::kDocumentCombis))
+    : m_pBank(std::make_unique<sondrel::Bank>(sondrel::kDocumentPrograms, sondrel::kDocumentCombis))
 {
 }
 

@@ -53,15 +53,15 @@ public:
     int runModal(QDialog& dialog) override { return dialog.exec(); }
 
 private:
-    static FileChoice runFileDialog(QWidget* parent, const QString& caption,
-                                    const QString& filters, int selectedFilter,
-                                    const QString& path, QFileDialog::AcceptMode mode)
+    static FileChoice runFileDialog(QWidget* parent, const QString& caption, const QString& filters,
+                                    int selectedFilter, const QString& path,
+                                    QFileDialog::AcceptMode mode)
     {
         QFileDialog dialog(parent, caption);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setAcceptMode(mode);
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                            : QFileDialog::AnyFile);
+                                                           : QFileDialog::AnyFile);
         const QStringList entries = filterList(filters);
         dialog.setNameFilters(entries);
         if (selectedFilter >= 1 && selectedFilter <= entries.size()) {

@@ -149,8 +149,7 @@ private:
         if (!file.open(QIODevice::WriteOnly)) {
             return {};
         }
-        file.write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<qint64>(bytes.size()));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
         return file.fileName();
     }
 
@@ -225,7 +224,8 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
         QTest::newRow("short") << QByteArray(100, '\0')
-                               << QStringLiteral("the file is too short for a bank header (code 1)");
+                               << QStringLiteral(
+                                      "the file is too short for a bank header (code 1)");
         QTest::newRow("foreign") << QByteArray(300, 'x')
                                  << QStringLiteral("not a Sondrel bank (bad bank header) (code 2)");
     }
@@ -317,15 +317,15 @@ private slots:
     {
         const auto app = start();
         CMainFrame* frame = app->GetMainFrame();
-        QCOMPARE(menuItems(frame->GetMenuAt(0)),
-                 (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S",
-                              "Save &As...", "&Import...", "&Export...", "-",
-                              "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "-",
-                              "Recent File", "-", "E&xit"}));
-        QCOMPARE(menuItems(frame->GetMenuAt(1)),
-                 (QStringList{"&View...", "-", "&Insert\tIns", "&Delete\tDel", "&Rename",
-                              "&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C",
-                              "&Paste\tCtrl+V"}));
+        QCOMPARE(
+            menuItems(frame->GetMenuAt(0)),
+            (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Close", "&Save\tCtrl+S",
+                         "Save &As...", "&Import...", "&Export...", "-", "&Print...\tCtrl+P",
+                         "Print Pre&view", "P&rint Setup...", "-", "Recent File", "-", "E&xit"}));
+        QCOMPARE(
+            menuItems(frame->GetMenuAt(1)),
+            (QStringList{"&View...", "-", "&Insert\tIns", "&Delete\tDel", "&Rename",
+                         "&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V"}));
         QAction* save = frame->GetAction(ID_FILE_SAVE);
         QCOMPARE(save->statusTip(), QStringLiteral("Save the active document"));
         QCOMPARE(save->toolTip(), QStringLiteral("Save"));
@@ -394,8 +394,8 @@ private slots:
                 checked << action->text();
             }
         }
-        QCOMPARE(menuItems(window), (QStringList{"&Cascade", "&Tile", "&Arrange Icons", "-",
-                                                  "&1 new1", "&2 new2"}));
+        QCOMPARE(menuItems(window),
+                 (QStringList{"&Cascade", "&Tile", "&Arrange Icons", "-", "&1 new1", "&2 new2"}));
         QCOMPARE(checked, QStringList{"&2 new2"});
         window->actions().at(4)->trigger();
         QCOMPARE(activeDocument(*app)->GetTitle(), QStringLiteral("new1"));
@@ -409,16 +409,16 @@ private slots:
             files << writeBank(QStringLiteral("recent%1.sdr").arg(i), 1, 0);
             QVERIFY(app->OpenDocumentFile(files.last()));
         }
-        QCOMPARE(app->GetRecentFiles(), (QStringList{files[6], files[5], files[4], files[3],
-                                                     files[2]}));
+        QCOMPARE(app->GetRecentFiles(),
+                 (QStringList{files[6], files[5], files[4], files[3], files[2]}));
         // Opening one that is open already activates it and moves it to the top.
         CDocument* reopened = app->OpenDocumentFile(files[3]);
         QCOMPARE(reopened, activeDocument(*app));
         QCOMPARE(app->GetDocuments().size(), 8);
         QCOMPARE(reopened->GetPathName(), files[3]);
         QVERIFY(app->OpenDocumentFile(files[4]));
-        QCOMPARE(app->GetRecentFiles(), (QStringList{files[4], files[3], files[6], files[5],
-                                                     files[2]}));
+        QCOMPARE(app->GetRecentFiles(),
+                 (QStringList{files[4], files[3], files[6], files[5], files[2]}));
 
         // The list outlives the program, and shows in the File menu.
         app->GetMainFrame()->close();
