@@ -96,6 +96,8 @@ int CSondrelApp::ExitInstance()
 {
     if (m_pMainWnd) {
         CloseAllDocuments();
+        // Windows closed now go while the main frame that follows their titles lives.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_pMainWnd.reset();
         // The closed windows and their documents go away now, not in a later loop.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
