@@ -59,3 +59,14 @@ void CCombiView::RegisterWithDocument(bool registered)
         document->m_pCombiView = nullptr;
     }
 }
+
+bool CCombiView::OnCmdMsg(int id)
+{
+    return m_clipboard.OnCmdMsg(id) || CBankListView::OnCmdMsg(id);
+}
+
+std::optional<bool> CCombiView::OnUpdateCmdUI(int id)
+{
+    const std::optional<bool> enabled = m_clipboard.OnUpdateCmdUI(id);
+    return enabled ? enabled : CBankListView::OnUpdateCmdUI(id);
+}

@@ -59,3 +59,14 @@ void CSondrelView::RegisterWithDocument(bool registered)
         document->m_pProgramView = nullptr;
     }
 }
+
+bool CSondrelView::OnCmdMsg(int id)
+{
+    return m_clipboard.OnCmdMsg(id) || CBankListView::OnCmdMsg(id);
+}
+
+std::optional<bool> CSondrelView::OnUpdateCmdUI(int id)
+{
+    const std::optional<bool> enabled = m_clipboard.OnUpdateCmdUI(id);
+    return enabled ? enabled : CBankListView::OnUpdateCmdUI(id);
+}

@@ -1,21 +1,35 @@
-// Copy, Cut and Paste through the clipboard in one process (offscreen): the block
-// layout, the first listed format, paste positions, refused blocks, failing copy
-// steps and Paste's enabled state.
+// Copy, Cut and Paste through the clipboard in one process (offscreen), in the two
+// list views of a running application and below them: the block layout, the first
+// listed format, paste positions, refused blocks, failing copy steps and the enabled
+// states.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMimeData>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTreeView>
 #include <QtTest>
 
+#include <memory>
 #include <vector>
 
-#include "app/UserPrompts.h"
+#include "ScriptedPrompts.h"
+#include "app/ChildFrame.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/SondrelApp.h"
+#include "app/SondrelDoc.h"
 #include "files/BankStream.h"
 #include "model/Bank.h"
 #include "model/Bytes.h"
+#include "views/BankTableModel.h"
 #include "views/Clipboard.h"
 #include "views/ClipboardBlock.h"
 #include "views/ClipboardPort.h"
+#include "views/CombiView.h"
+#include "views/SondrelView.h"
 
 using namespace sondrel;
 
@@ -24,32 +38,6 @@ namespace {
 const QString kProgramFormat = QStringLiteral("CF_SondrelProgram");
 const QString kCombiFormat = QStringLiteral("CF_SondrelCombi");
 const QString kPasteError = QStringLiteral("Clipboard paste error");
-
-// Records every message; nothing ever waits for a person.
-class RecordingPrompts : public UserPrompts {
-public:
-    RecordingPrompts() { install(this); }
-    ~RecordingPrompts() override { install(nullptr); }
-    RecordingPrompts(const RecordingPrompts&) = delete;
-    RecordingPrompts& operator=(const RecordingPrompts&) = delete;
-
-    FileChoice getOpenFileName(QWidget*, const QString&, const QString&, int,
-                               const QString&) override
-    {
-        return {};
-    }
-    FileChoice getSaveFileName(QWidget*, const QString&, const QString&, int,
-                               const QString&) override
-    {
-        return {};
-    }
-    Answer question(QWidget*, const QString&) override { return Answer::Cancel; }
-    void information(QWidget*, const QString& text) override { messages.append(text); }
-    void warning(QWidget*, const QString& text) override { messages.append(text); }
-    int runModal(QDialog&) override { return 0; }
-
-    QStringList messages;
-};
 
 // The QClipboard port with one step made to fail.
 class FailingPort : public ClipboardPort {
@@ -139,33 +127,108 @@ QByteArray clipboardData(const QString& format)
     return mimeData ? mimeData->data(format) : QByteArray();
 }
 
+// Lets closed windows and documents that are gone be deleted.
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class TestClipboard : public QObject {
     Q_OBJECT
 
 private slots:
-    void programBlockHoldsTheRecordsInTheGivenOrder();
-    void combiBlockCountsCombiprograms();
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void copyTakesTheRowsAsShown();
+    void copyOfCombiprograms();
     void firstListedFormatSkipsBookkeeping_data();
     void firstListedFormatSkipsBookkeeping();
-    void pasteInsertsAtThePositionAndCanRepeat();
+    void pasteGoesBeforeTheSelectedRowOrAtTheEnd();
+    void cutThenPasteMoves();
+    void cutDeletesNothingWhenCopyFails();
     void pasteTakesOnlyTheViewsKind();
     void badBlocksAreRefused_data();
     void badBlocksAreRefused();
     void failingCopyStepsAreShown_data();
     void failingCopyStepsAreShown();
-    void pasteStateFollowsTheClipboard();
+    void enabledStatesFollowSelectionAndClipboard();
+
+private:
+    // The document of the running application, its bank replaced by this one.
+    CSondrelDoc* documentWith(const Bank& bank);
+    CSondrelView* programView() const;
+    CCombiView* openCombiView();
+    bool run(int id) { return m_app->GetMainFrame()->RouteCommand(id); }
+    bool enabled(int id) { return m_app->GetMainFrame()->IsCommandEnabled(id); }
+
+    std::unique_ptr<CSondrelApp> m_app;
+    std::unique_ptr<ScriptedPrompts> m_prompts;
 };
 
-void TestClipboard::programBlockHoldsTheRecordsInTheGivenOrder()
+void TestClipboard::initTestCase()
 {
-    RecordingPrompts prompts;
-    const Bank bank = namedPrograms({"Delta", "alpha", "Charlie", "bravo"});
-    // Shown sorted by name: alpha, bravo, Charlie; these three are selected.
-    const std::vector<const Program*> shown{&bank.program(1), &bank.program(3), &bank.program(2)};
-    QVERIFY(Clipboard::instance().copy(nullptr, kProgramFormat, shown));
-    QVERIFY(prompts.messages.isEmpty());
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestClipboard::init()
+{
+    QSettings(QStringLiteral("Tolm"), QStringLiteral("Sondrel")).clear();
+    m_prompts = std::make_unique<ScriptedPrompts>();
+    m_app = std::make_unique<CSondrelApp>();
+    QString failure;
+    QVERIFY2(m_app->InitInstance({}, &failure), qPrintable(failure));
+}
+
+void TestClipboard::cleanup()
+{
+    // The windows go before the main frame does.
+    m_app->CloseAllDocuments();
+    settle();
+    m_app.reset();
+    m_prompts.reset();
+    settle();
+}
+
+CSondrelDoc* TestClipboard::documentWith(const Bank& bank)
+{
+    auto* document = static_cast<CSondrelDoc*>(m_app->GetDocuments().constFirst());
+    document->GetBank()->assign(bank);
+    document->UpdateAllViews(nullptr);
+    return document;
+}
+
+CSondrelView* TestClipboard::programView() const
+{
+    auto* document = static_cast<CSondrelDoc*>(m_app->GetDocuments().constFirst());
+    return static_cast<CSondrelView*>(document->m_pProgramView);
+}
+
+CCombiView* TestClipboard::openCombiView()
+{
+    auto* document = static_cast<CSondrelDoc*>(m_app->GetDocuments().constFirst());
+    document->ShowCombiView();
+    auto* view = static_cast<CCombiView*>(document->m_pCombiView);
+    if (view != nullptr && m_app->GetMainFrame()->MDIGetActive()->GetActiveView() != view) {
+        qWarning("the combiprogram list is not the active view");
+    }
+    return view;
+}
+
+void TestClipboard::copyTakesTheRowsAsShown()
+{
+    CSondrelDoc* document = documentWith(namedPrograms({"Delta", "alpha", "Charlie", "bravo"}));
+    const Bank& bank = *document->GetBank();
+    CSondrelView* view = programView();
+    emit view->GetListCtrl()->header()->sectionClicked(0); // by name: alpha, bravo, Charlie, Delta
+    view->SelectPositions({2, 1, 3});
+    QVERIFY(run(ID_EDIT_COPY));
+    QVERIFY(m_prompts->messages.isEmpty());
+    QVERIFY(!document->IsModified());
 
     const QByteArray block = clipboardData(kProgramFormat);
     QCOMPARE(block.size(), 2108);
@@ -176,7 +239,8 @@ void TestClipboard::programBlockHoldsTheRecordsInTheGivenOrder()
     QCOMPARE(QByteArray(block.constData() + kBankHeaderSize + 28, 28), QByteArray(28, '\0'));
 
     const std::vector<Program> read = readProgramBlock(block);
-    QCOMPARE(read.size(), 3u);
+    const std::vector<const Program*> shown{&bank.program(1), &bank.program(3), &bank.program(2)};
+    QCOMPARE(read.size(), shown.size());
     for (std::size_t k = 0; k < read.size(); ++k) {
         QCOMPARE(read[k].nameText(), shown[k]->nameText());
         QCOMPARE(read[k].global, shown[k]->global);
@@ -185,12 +249,14 @@ void TestClipboard::programBlockHoldsTheRecordsInTheGivenOrder()
     }
 }
 
-void TestClipboard::combiBlockCountsCombiprograms()
+void TestClipboard::copyOfCombiprograms()
 {
-    RecordingPrompts prompts;
-    const Bank bank = namedCombis({"One", "Two"});
-    const std::vector<const Combiprogram*> shown{&bank.combi(1), &bank.combi(0)};
-    QVERIFY(Clipboard::instance().copy(nullptr, kCombiFormat, shown));
+    const CSondrelDoc* document = documentWith(namedCombis({"One", "Two", "Three"}));
+    const Bank& bank = *document->GetBank();
+    CCombiView* view = openCombiView();
+    QVERIFY(view);
+    view->SelectPositions({0, 2});
+    QVERIFY(run(ID_EDIT_COPY));
 
     const QByteArray block = clipboardData(kCombiFormat);
     QCOMPARE(block.size(), 224 + 2 * 176);
@@ -199,10 +265,62 @@ void TestClipboard::combiBlockCountsCombiprograms()
     QCOMPARE(readBEFloat(bytes(block) + kBankHeaderSize + 60), 2.0f);
     const std::vector<Combiprogram> read = readCombiBlock(block);
     QCOMPARE(read.size(), 2u);
-    QCOMPARE(read[0].nameText(), std::string_view("Two"));
-    QCOMPARE(read[0].bank, bank.combi(1).bank);
-    QCOMPARE(read[0].groups[1].spl, bank.combi(1).groups[1].spl);
-    QCOMPARE(read[1].nameText(), std::string_view("One"));
+    QCOMPARE(read[0].nameText(), std::string_view("One"));
+    QCOMPARE(read[1].nameText(), std::string_view("Three"));
+    QCOMPARE(read[1].bank, bank.combi(2).bank);
+    QCOMPARE(read[1].groups[1].spl, bank.combi(2).groups[1].spl);
+    QVERIFY(clipboardData(kProgramFormat).isEmpty());
+}
+
+void TestClipboard::pasteGoesBeforeTheSelectedRowOrAtTheEnd()
+{
+    const Bank source = namedPrograms({"x", "y"});
+    const std::vector<const Program*> copied{&source.program(1), &source.program(0)};
+    QVERIFY(Clipboard::instance().copy(nullptr, kProgramFormat, copied));
+
+    CSondrelDoc* document = documentWith(namedPrograms({"a", "b", "c"}));
+    const Bank& bank = *document->GetBank();
+    CSondrelView* view = programView();
+    view->SelectPositions({1});
+    QVERIFY(run(ID_EDIT_PASTE));
+    QCOMPARE(programNames(bank), (QStringList{"a", "y", "x", "b", "c"}));
+    QCOMPARE(view->GetModel()->rowCount(), 5);
+    QVERIFY(document->IsModified());
+    QCOMPARE(bank.program(1).group, source.program(1).group);
+    QCOMPARE(bank.program(1).isWave2V, true);
+
+    // The rebuild cleared the selection: the same block again goes to the end.
+    QVERIFY(run(ID_EDIT_PASTE));
+    QCOMPARE(programNames(bank), (QStringList{"a", "y", "x", "b", "c", "y", "x"}));
+    QCOMPARE(view->GetModel()->rowCount(), 7);
+    QVERIFY(m_prompts->messages.isEmpty());
+}
+
+void TestClipboard::cutThenPasteMoves()
+{
+    CSondrelDoc* document = documentWith(namedPrograms({"a", "b", "c", "d", "e"}));
+    const Bank& bank = *document->GetBank();
+    CSondrelView* view = programView();
+    view->SelectPositions({1, 2});
+    QVERIFY(run(ID_EDIT_CUT));
+    QCOMPARE(programNames(bank), (QStringList{"a", "d", "e"}));
+    QVERIFY(document->IsModified());
+
+    view->SelectPositions({2});
+    QVERIFY(run(ID_EDIT_PASTE));
+    QCOMPARE(programNames(bank), (QStringList{"a", "d", "b", "c", "e"}));
+    QVERIFY(m_prompts->messages.isEmpty());
+}
+
+void TestClipboard::cutDeletesNothingWhenCopyFails()
+{
+    CSondrelDoc* document = documentWith(namedPrograms({"a", "b"}));
+    programView()->SelectPositions({0});
+    FailingPort port(FailingPort::Set);
+    QVERIFY(run(ID_EDIT_CUT));
+    QCOMPARE(m_prompts->messages, QStringList{"Unable to set Clipboard data"});
+    QCOMPARE(programNames(*document->GetBank()), (QStringList{"a", "b"}));
+    QVERIFY(!document->IsModified());
 }
 
 void TestClipboard::firstListedFormatSkipsBookkeeping_data()
@@ -231,32 +349,8 @@ void TestClipboard::firstListedFormatSkipsBookkeeping()
     QCOMPARE(firstListedFormat(formats), first);
 }
 
-void TestClipboard::pasteInsertsAtThePositionAndCanRepeat()
-{
-    RecordingPrompts prompts;
-    const Bank source = namedPrograms({"x", "y"});
-    const std::vector<const Program*> copied{&source.program(1), &source.program(0)};
-    QVERIFY(Clipboard::instance().copy(nullptr, kProgramFormat, copied));
-
-    Bank bank = namedPrograms({"a", "b", "c"});
-    auto& clipboard = Clipboard::instance();
-    QCOMPARE(clipboard.pastePrograms(nullptr, kProgramFormat, bank, 1),
-             Clipboard::PasteResult::Inserted);
-    QCOMPARE(programNames(bank), (QStringList{"a", "y", "x", "b", "c"}));
-    QCOMPARE(clipboard.pastePrograms(nullptr, kProgramFormat, bank, bank.programCount()),
-             Clipboard::PasteResult::Inserted);
-    QCOMPARE(programNames(bank), (QStringList{"a", "y", "x", "b", "c", "y", "x"}));
-    QCOMPARE(clipboard.pastePrograms(nullptr, kProgramFormat, bank, 0),
-             Clipboard::PasteResult::Inserted);
-    QCOMPARE(programNames(bank), (QStringList{"y", "x", "a", "y", "x", "b", "c", "y", "x"}));
-    QCOMPARE(bank.program(0).group, source.program(1).group);
-    QCOMPARE(bank.program(0).isWave2V, true);
-    QVERIFY(prompts.messages.isEmpty());
-}
-
 void TestClipboard::pasteTakesOnlyTheViewsKind()
 {
-    RecordingPrompts prompts;
     Bank mixed = namedPrograms({"p0", "p1"});
     QVERIFY(mixed.resize(2, 1));
     mixed.combi(0).setName("c0");
@@ -278,7 +372,7 @@ void TestClipboard::pasteTakesOnlyTheViewsKind()
     // The program list refuses a combiprogram block.
     QCOMPARE(Clipboard::instance().pastePrograms(nullptr, kProgramFormat, bank, 0),
              Clipboard::PasteResult::Refused);
-    QCOMPARE(prompts.messages, QStringList{kPasteError});
+    QCOMPARE(m_prompts->messages, QStringList{kPasteError});
     QCOMPARE(programNames(bank), QStringList{"a"});
 }
 
@@ -323,14 +417,15 @@ void TestClipboard::badBlocksAreRefused_data()
 void TestClipboard::badBlocksAreRefused()
 {
     QFETCH(QByteArray, block);
-    RecordingPrompts prompts;
     putOnClipboard(kProgramFormat, block);
-    Bank bank = namedPrograms({"a", "b"});
-    const std::vector<std::uint8_t> before = writeBankStream(bank);
-    QCOMPARE(Clipboard::instance().pastePrograms(nullptr, kProgramFormat, bank, 1),
-             Clipboard::PasteResult::Refused);
-    QCOMPARE(prompts.messages, QStringList{kPasteError});
-    QVERIFY(writeBankStream(bank) == before);
+    CSondrelDoc* document = documentWith(namedPrograms({"a", "b"}));
+    const std::vector<std::uint8_t> before = writeBankStream(*document->GetBank());
+    programView()->SelectPositions({1});
+    QVERIFY(enabled(ID_EDIT_PASTE));
+    QVERIFY(run(ID_EDIT_PASTE));
+    QCOMPARE(m_prompts->messages, QStringList{kPasteError});
+    QVERIFY(writeBankStream(*document->GetBank()) == before);
+    QVERIFY(!document->IsModified());
 }
 
 void TestClipboard::failingCopyStepsAreShown_data()
@@ -346,43 +441,53 @@ void TestClipboard::failingCopyStepsAreShown()
 {
     QFETCH(int, step);
     QFETCH(QString, message);
-    RecordingPrompts prompts;
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     FailingPort port(static_cast<FailingPort::Step>(step));
     const Bank bank = namedPrograms({"x"});
     const std::vector<const Program*> copied{&bank.program(0)};
     QVERIFY(!Clipboard::instance().copy(nullptr, kProgramFormat, copied));
-    QCOMPARE(prompts.messages, QStringList{message});
+    QCOMPARE(m_prompts->messages, QStringList{message});
     QVERIFY(clipboardData(kProgramFormat).isEmpty());
 }
 
-void TestClipboard::pasteStateFollowsTheClipboard()
+void TestClipboard::enabledStatesFollowSelectionAndClipboard()
 {
-    RecordingPrompts prompts;
-    auto& clipboard = Clipboard::instance();
-    QSignalSpy changed(&clipboard, &Clipboard::firstFormatChanged);
-    const Bank bank = namedPrograms({"x"});
-    const std::vector<const Program*> copied{&bank.program(0)};
-    QGuiApplication::clipboard()->setText(QStringLiteral("text"));
-    QVERIFY(!clipboard.holds(kProgramFormat));
-    QVERIFY(!clipboard.holds(kCombiFormat));
+    documentWith(namedPrograms({"a", "b", "c"}));
+    CSondrelView* view = programView();
+    QSignalSpy changed(view, &CView::commandStateChanged);
+    const Bank source = namedPrograms({"x"});
+    const std::vector<const Program*> copied{&source.program(0)};
+    QVERIFY(Clipboard::instance().copy(nullptr, kProgramFormat, copied));
+    QVERIFY(!changed.isEmpty());
 
-    const int signalsBefore = static_cast<int>(changed.count());
-    QVERIFY(clipboard.copy(nullptr, kProgramFormat, copied));
-    QVERIFY(clipboard.holds(kProgramFormat));
-    QVERIFY(!clipboard.holds(kCombiFormat));
-    QVERIFY(changed.count() > signalsBefore);
+    struct Case {
+        std::vector<int> selected;
+        bool copy;
+        bool paste;
+    };
+    const Case cases[] = {{{}, false, true}, {{2}, true, true}, {{0, 2}, true, false}};
+    for (const Case& c : cases) {
+        view->SelectPositions(c.selected);
+        QCOMPARE(enabled(ID_EDIT_COPY), c.copy);
+        QCOMPARE(enabled(ID_EDIT_CUT), c.copy);
+        QCOMPARE(enabled(ID_EDIT_PASTE), c.paste);
+    }
 
+    // A combiprogram block: only the combiprogram list may paste it.
     const Bank combis = namedCombis({"c"});
     const std::vector<const Combiprogram*> copiedCombis{&combis.combi(0)};
-    QVERIFY(clipboard.copy(nullptr, kCombiFormat, copiedCombis));
-    QVERIFY(!clipboard.holds(kProgramFormat));
-    QVERIFY(clipboard.holds(kCombiFormat));
+    QVERIFY(Clipboard::instance().copy(nullptr, kCombiFormat, copiedCombis));
+    QCOMPARE(view->OnUpdateCmdUI(ID_EDIT_PASTE), std::optional<bool>(false));
+    CCombiView* combiView = openCombiView();
+    QVERIFY(combiView);
+    QVERIFY(enabled(ID_EDIT_PASTE));
 
-    QGuiApplication::clipboard()->setText(QStringLiteral("text"));
-    QVERIFY(!clipboard.holds(kCombiFormat));
-    QVERIFY(!clipboard.holds(QString()));
-    QVERIFY(prompts.messages.isEmpty());
+    changed.clear();
+    QGuiApplication::clipboard()->setText(kProgramFormat);
+    QVERIFY(!changed.isEmpty());
+    QVERIFY(!enabled(ID_EDIT_PASTE));
+    QCOMPARE(view->OnUpdateCmdUI(ID_EDIT_PASTE), std::optional<bool>(false));
+    QVERIFY(m_prompts->messages.isEmpty());
 }
 
 QTEST_MAIN(TestClipboard)

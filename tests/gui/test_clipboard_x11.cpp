@@ -258,7 +258,8 @@ private:
     // Runs xclip to the end (reading), or starts it serving in the foreground (writing).
     QByteArray readWithXclip(const QString& target);
     void serveWithXclip(Child& child, const QString& target, const QByteArray& data);
-    bool waitForTarget(const QString& target);
+    // The targets the clipboard lists once target is among them (or by the deadline).
+    QStringList waitForTarget(const QString& target);
     QStringList runPaster(const QStringList& arguments);
 
     Child m_xvfb;
@@ -324,6 +325,7 @@ void TestClipboardX11::serveWithXclip(Child& child, const QString& target, const
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     child.process.setProcessEnvironment(environment);
+    child.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // -quiet keeps xclip in the foreground, so the test owns it and ends it.
     child.process.start(m_xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"),
                                   QStringLiteral("-t"), target, QStringLiteral("-quiet"),
@@ -331,18 +333,23 @@ void TestClipboardX11::serveWithXclip(Child& child, const QString& target, const
     QVERIFY(child.process.waitForStarted(kHelperTimeoutMs));
     child.process.write(data);
     child.process.closeWriteChannel();
-    QVERIFY2(waitForTarget(target), "xclip did not take the clipboard");
+    const QStringList targets = waitForTarget(target);
+    QVERIFY2(targets.contains(target),
+             qPrintable(QStringLiteral("xclip did not take the clipboard; it lists: ") +
+                        targets.join(QLatin1Char(' '))));
 }
 
-bool TestClipboardX11::waitForTarget(const QString& target)
+QStringList TestClipboardX11::waitForTarget(const QString& target)
 {
-    return QTest::qWaitFor(
+    QStringList targets;
+    QTest::qWaitFor(
         [&] {
-            return QString::fromLatin1(readWithXclip(QStringLiteral("TARGETS")))
-                .split(QLatin1Char('\n'))
-                .contains(target);
+            targets = QString::fromLatin1(readWithXclip(QStringLiteral("TARGETS")))
+                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            return targets.contains(target);
         },
         kHelperTimeoutMs);
+    return targets;
 }
 
 QStringList TestClipboardX11::runPaster(const QStringList& arguments)
