@@ -186,9 +186,6 @@ void TestClipboard::init()
 
 void TestClipboard::cleanup()
 {
-    // The windows go before the main frame does.
-    m_app->CloseAllDocuments();
-    settle();
     m_app.reset();
     m_prompts.reset();
     settle();
