@@ -7,8 +7,13 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -24,6 +29,28 @@ namespace {
 constexpr int kEditMenuPosition = 1;
 constexpr int kNameColumn = 0;
 constexpr int kPercent = 100;
+
+// Headings too long for their column end in "..." instead of losing their start.
+class ElidingHeaderStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+        if (element != CE_HeaderLabel || header == nullptr) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionHeader elided = *header;
+        int width = header->rect.width();
+        if (!header->icon.isNull()) {
+            width -= pixelMetric(PM_SmallIconSize, option, widget) +
+                     pixelMetric(PM_HeaderMargin, option, widget);
+        }
+        elided.text = header->fontMetrics.elidedText(header->text, Qt::ElideRight, width);
+        QProxyStyle::drawControl(element, &elided, painter, widget);
+    }
+};
 
 } // namespace
 
@@ -53,6 +80,13 @@ CBankListView::CBankListView(CDocument* document, BankTableModel* model, const K
     header->setMinimumSectionSize(0);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->viewport()->installEventFilter(this);
+    auto* headerStyle = new ElidingHeaderStyle;
+    headerStyle->setParent(header);
+    header->setStyle(headerStyle);
+    // Room for a sort arrow from the start, so the header keeps its height.
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int icon = header->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, header);
+    header->setMinimumHeight(std::max(header->sizeHint().height(), 2 * margin + icon));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -54,8 +54,11 @@ BankTableModel::BankTableModel(QObject* parent)
 
 void BankTableModel::setBank(sondrel::Bank* bank)
 {
+    beginResetModel();
     m_bank = bank;
-    rebuild();
+    m_order.clear();
+    m_rowOf.clear();
+    endResetModel();
 }
 
 void BankTableModel::rebuild()

@@ -25,6 +25,7 @@ class BankTableModel : public QAbstractTableModel {
 public:
     explicit BankTableModel(QObject* parent = nullptr);
 
+    // The list shows no rows until the next rebuild().
     void setBank(sondrel::Bank* bank);
     [[nodiscard]] sondrel::Bank* bank() const { return m_bank; }
 

@@ -120,6 +120,8 @@ void TestTableModels::programCellsAndIcons()
     ProgramTableModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setBank(&bank);
+    QCOMPARE(model.rowCount(), 0);
+    model.rebuild();
     QCOMPARE(model.rowCount(), 5);
     QCOMPARE(model.columnCount(), 6);
     const QStringList headings{"Name", "#", "Wavetable", "KbdMode", "Split", "TruePPG"};
@@ -153,6 +155,7 @@ void TestTableModels::combiCellsAndIcons()
     CombiTableModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setBank(&bank);
+    model.rebuild();
     QCOMPARE(model.rowCount(), 4);
     QCOMPARE(model.columnCount(), 5);
     QStringList row2;
