@@ -1,8 +1,8 @@
 #include "app/FileTypeDialog.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,7 +24,7 @@ CFileTypeDialog::CFileTypeDialog(QWidget* parent)
     setWindowTitle(tr("Select file type"));
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(QApplication::windowIcon().pixmap(kIconSize));
+    icon->setPixmap(QIcon(QStringLiteral(":/icons/sondrel.png")).pixmap(kIconSize));
     auto* prompt = new QLabel(tr("Please specify the file type:"), this);
 
     auto* group = new QButtonGroup(this);
@@ -78,4 +78,11 @@ void CFileTypeDialog::showEvent(QShowEvent* event)
         m_buttons[m_nType]->setFocus();
     }
     CTintedDialog::showEvent(event);
+    // The round buttons keep a white face, so the choice shows on the blue background.
+    for (QRadioButton* button : m_buttons) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::Text, Qt::black);
+        button->setPalette(palette);
+    }
 }

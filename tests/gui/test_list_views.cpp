@@ -7,10 +7,12 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPrinter>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -163,6 +165,7 @@ private slots:
     void enableRules();
     void viewParametersAndDoubleClick();
     void keyboardSearchByName();
+    void rightClickShowsEditMenu();
     void twoWindowsOfOneDocument();
     void importByFilterAndType_data();
     void importByFilterAndType();
@@ -450,6 +453,22 @@ void TestListViews::keyboardSearchByName()
     view->GetListCtrl()->setFocus();
     QTest::keyClicks(view->GetListCtrl(), "ch");
     QCOMPARE(view->GetModel()->positionAt(view->GetListCtrl()->currentIndex().row()), 2);
+}
+
+void TestListViews::rightClickShowsEditMenu()
+{
+    ScriptedPrompts prompts;
+    const auto app = start();
+    CBankListView* view = activeView(*app);
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            shown = menu->title();
+            menu->close();
+        }
+    });
+    emit view->GetListCtrl()->customContextMenuRequested(QPoint(10, 10));
+    QCOMPARE(shown, "&Edit");
 }
 
 void TestListViews::twoWindowsOfOneDocument()
