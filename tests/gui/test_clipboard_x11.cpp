@@ -256,7 +256,7 @@ private slots:
 private:
     void startHelper(Child& child, const QStringList& arguments);
     // Runs xclip to the end (reading), or starts it serving in the foreground (writing).
-    QByteArray readWithXclip(const QString& target);
+    QByteArray readWithXclip(const QString& target, int timeoutMs = kHelperTimeoutMs);
     void serveWithXclip(Child& child, const QString& target, const QByteArray& data);
     // The targets the clipboard lists once target is among them (or by the deadline).
     QStringList waitForTarget(const QString& target);
@@ -304,7 +304,7 @@ void TestClipboardX11::startHelper(Child& child, const QStringList& arguments)
     QVERIFY2(child.process.waitForStarted(kHelperTimeoutMs), "a helper did not start");
 }
 
-QByteArray TestClipboardX11::readWithXclip(const QString& target)
+QByteArray TestClipboardX11::readWithXclip(const QString& target, int timeoutMs)
 {
     QProcess xclip;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -312,7 +312,7 @@ QByteArray TestClipboardX11::readWithXclip(const QString& target)
     xclip.setProcessEnvironment(environment);
     xclip.start(m_xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"),
                           QStringLiteral("-t"), target, QStringLiteral("-o")});
-    if (!xclip.waitForFinished(kHelperTimeoutMs)) {
+    if (!xclip.waitForFinished(timeoutMs)) {
         xclip.kill();
         xclip.waitForFinished(5000);
         return {};
@@ -344,7 +344,8 @@ QStringList TestClipboardX11::waitForTarget(const QString& target)
     QStringList targets;
     QTest::qWaitFor(
         [&] {
-            targets = QString::fromLatin1(readWithXclip(QStringLiteral("TARGETS")))
+            // A short wait per look, so that one unanswered request is asked again.
+            targets = QString::fromLatin1(readWithXclip(QStringLiteral("TARGETS"), 2000))
                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             return targets.contains(target);
         },
