@@ -40,6 +40,9 @@ namespace {
 
 const std::vector<int> kCopiedPositions{3, 5, 7};
 constexpr int kHelperTimeoutMs = 20000;
+// On a busy machine Xvfb now and then refuses a new connection ("Can't open display"):
+// a process that ended without getting anywhere is started again, this many times in all.
+constexpr int kStartAttempts = 3;
 
 QString programName(const Program& program)
 {
@@ -209,7 +212,7 @@ int pasteStateMain()
     return 0;
 }
 
-// A child process that is always ended: killed if still running when it goes away.
+// A child process that is always ended: stopped if still running when it goes away.
 class Child {
 public:
     Child() = default;
@@ -221,9 +224,13 @@ public:
 
     void stop()
     {
+        // Asked first, so that Xvfb removes its lock file and socket.
         if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
+            process.terminate();
+            if (!process.waitForFinished(5000)) {
+                process.kill();
+                process.waitForFinished(5000);
+            }
         }
     }
 
@@ -258,8 +265,9 @@ private:
     // Runs xclip to the end (reading), or starts it serving in the foreground (writing).
     QByteArray readWithXclip(const QString& target, int timeoutMs = kHelperTimeoutMs);
     void serveWithXclip(Child& child, const QString& target, const QByteArray& data);
-    // The targets the clipboard lists once target is among them (or by the deadline).
-    QStringList waitForTarget(const QString& target);
+    // The targets the clipboard lists once target is among them (or by the deadline,
+    // or once the serving xclip has ended).
+    QStringList waitForTarget(const Child& server, const QString& target);
     QStringList runPaster(const QStringList& arguments);
 
     Child m_xvfb;
@@ -326,20 +334,24 @@ void TestClipboardX11::serveWithXclip(Child& child, const QString& target, const
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     child.process.setProcessEnvironment(environment);
     child.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // -quiet keeps xclip in the foreground, so the test owns it and ends it.
-    child.process.start(m_xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                  QStringLiteral("-t"), target, QStringLiteral("-quiet"),
-                                  QStringLiteral("-i")});
-    QVERIFY(child.process.waitForStarted(kHelperTimeoutMs));
-    child.process.write(data);
-    child.process.closeWriteChannel();
-    const QStringList targets = waitForTarget(target);
+    QStringList targets;
+    for (int attempt = 1; !targets.contains(target) && attempt <= kStartAttempts; ++attempt) {
+        child.stop();
+        // -quiet keeps xclip in the foreground, so the test owns it and ends it.
+        child.process.start(m_xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"),
+                                      QStringLiteral("-t"), target, QStringLiteral("-quiet"),
+                                      QStringLiteral("-i")});
+        QVERIFY(child.process.waitForStarted(kHelperTimeoutMs));
+        child.process.write(data);
+        child.process.closeWriteChannel();
+        targets = waitForTarget(child, target);
+    }
     QVERIFY2(targets.contains(target),
              qPrintable(QStringLiteral("xclip did not take the clipboard; it lists: ") +
                         targets.join(QLatin1Char(' '))));
 }
 
-QStringList TestClipboardX11::waitForTarget(const QString& target)
+QStringList TestClipboardX11::waitForTarget(const Child& server, const QString& target)
 {
     QStringList targets;
     QTest::qWaitFor(
@@ -347,7 +359,7 @@ QStringList TestClipboardX11::waitForTarget(const QString& target)
             // A short wait per look, so that one unanswered request is asked again.
             targets = QString::fromLatin1(readWithXclip(QStringLiteral("TARGETS"), 2000))
                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-            return targets.contains(target);
+            return targets.contains(target) || server.process.state() == QProcess::NotRunning;
         },
         kHelperTimeoutMs);
     return targets;
@@ -355,20 +367,30 @@ QStringList TestClipboardX11::waitForTarget(const QString& target)
 
 QStringList TestClipboardX11::runPaster(const QStringList& arguments)
 {
-    Child paster;
-    startHelper(paster, arguments);
-    if (!paster.process.waitForFinished(kHelperTimeoutMs)) {
-        return {QStringLiteral("the paster did not finish")};
+    for (int attempt = 1;; ++attempt) {
+        Child paster;
+        startHelper(paster, arguments);
+        if (!paster.process.waitForFinished(kHelperTimeoutMs)) {
+            return {QStringLiteral("the paster did not finish")};
+        }
+        const QByteArray output = paster.process.readAllStandardOutput();
+        if (!output.isEmpty() || paster.process.exitStatus() == QProcess::NormalExit ||
+            attempt == kStartAttempts) {
+            return QString::fromLatin1(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
     }
-    return QString::fromLatin1(paster.process.readAllStandardOutput())
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void TestClipboardX11::recordsMoveBetweenTwoInstances()
 {
     Child copier;
-    startHelper(copier, {QStringLiteral("--copier")});
-    QCOMPARE(copier.readLine(kHelperTimeoutMs), std::optional<QString>(QStringLiteral("copied")));
+    std::optional<QString> copied;
+    for (int attempt = 1; !copied && attempt <= kStartAttempts; ++attempt) {
+        copier.stop();
+        startHelper(copier, {QStringLiteral("--copier")});
+        copied = copier.readLine(kHelperTimeoutMs);
+    }
+    QCOMPARE(copied, std::optional<QString>(QStringLiteral("copied")));
 
     // Any X client gets exactly the stream by asking for the format name.
     const QByteArray expected = expectedCopierBlock();
