@@ -354,14 +354,15 @@ void TestClipboardX11::serveWithXclip(Child& child, const QString& target, const
 QStringList TestClipboardX11::waitForTarget(const Child& server, const QString& target)
 {
     QStringList targets;
-    QTest::qWaitFor(
+    // The caller judges the targets found, so the wait's own verdict is not needed.
+    static_cast<void>(QTest::qWaitFor(
         [&] {
             // A short wait per look, so that one unanswered request is asked again.
             targets = QString::fromLatin1(readWithXclip(QStringLiteral("TARGETS"), 2000))
                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
             return targets.contains(target) || server.process.state() == QProcess::NotRunning;
         },
-        kHelperTimeoutMs);
+        kHelperTimeoutMs));
     return targets;
 }
 
