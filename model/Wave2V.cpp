@@ -202,8 +202,15 @@ bool Bank::loadWave2V(const FxbFile& fxbFile)
     try {
         // The last program must lie in the file too, so the slots allocated below never
         // outnumber the records that the file holds.
-        if (!fxbFile.isChunkBank() && n > 0 && fxbFile.program(n - 1) == nullptr) {
-            throw Failure(kBadRecord, "a program lies outside the file");
+        if (!fxbFile.isChunkBank() && n > 0) {
+            if (fxbFile.program(n - 1) == nullptr) {
+                throw Failure(kBadRecord, "a program lies outside the file");
+            }
+            // Program 0 sets the spacing of all: refused before the slots are allocated,
+            // a short one cannot make 56 bytes of file cost a whole program.
+            if (readHost32s(fxbFile.program(0) + kFxbCount) < kWave2VParamCount) {
+                throw Failure(kBadRecord, "a program has fewer than 89 parameters");
+            }
         }
         // Every slot starts from a default program, whatever the bank held before.
         resize(0, 0);
@@ -250,7 +257,7 @@ bool Bank::loadWave2V(const FxbFile& fxbFile)
             for (std::int32_t i = 0; i < n; ++i) {
                 // Not null: program(n - 1) lies in the file, and every program before it.
                 const std::uint8_t* r = fxbFile.program(i);
-                // Program 0 passes this test first, so every program is spaced at least
+                // Program 0 passed this test above, so every program is spaced at least
                 // a whole record apart and program(i) holds all 412 bytes.
                 if (readHost32s(r + kFxbCount) < kWave2VParamCount) {
                     throw Failure(kBadRecord, "a program has fewer than 89 parameters");

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -17,6 +18,12 @@
 using namespace sondrel;
 using namespace sondrel::fixtures;
 namespace fs = std::filesystem;
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SONDREL_CLANG_ASAN
+#endif
+#endif
 
 namespace {
 
@@ -223,6 +230,33 @@ TEST_F(Cli, ImportFailuresNameFileReasonAndCode)
     EXPECT_EQ(unwritable.err, "sondrel-cli: " + existing + ": cannot create " +
                                   path("no-folder/x.bin") +
                                   ": No such file or directory (code 1)\n");
+}
+
+// A regular Wave 2.V bank announcing one program per 56 bytes, each without parameters:
+// refused before a slot is allocated for each, so memory stays near the file's size
+// rather than ten times it. Sanitizer runtimes keep freed memory and are not measured.
+TEST_F(Cli, ShortWave2VProgramsAreRefusedBeforeTheirSlotsAreAllocated)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(SONDREL_CLANG_ASAN)
+    GTEST_SKIP() << "peak memory is not meaningful under AddressSanitizer";
+#else
+    constexpr std::int32_t kPrograms = 370000; // a 20 MB file
+    Bytes file(kFxbBankHeaderSize + kPrograms * kFxbProgramParamsAt, 0);
+    const auto word = [&](std::size_t at, std::uint32_t v) { writeBE32(file.data() + at, v); };
+    word(kFxbChunkMagic, fourCC("CcnK"));
+    word(kFxbFxMagic, fourCC("FxBk"));
+    word(kFxbFxId, fourCC("2900"));
+    word(kFxbCount, kPrograms);
+    for (std::size_t at = kFxbBankHeaderSize; at < file.size(); at += kFxbProgramParamsAt) {
+        word(at + kFxbChunkMagic, fourCC("CcnK"));
+        word(at + kFxbFxMagic, fourCC("FxCk"));
+    }
+    const Result r = run({"info", put("short-programs.fxb", file)});
+    EXPECT_EQ(r.status, 1);
+    rusage children{};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(children.ru_maxrss, 120L * 1024) << "peak kilobytes of the largest run so far";
+#endif
 }
 
 TEST_F(Cli, ContentDecidesAndTypeChoosesTheLayout)
