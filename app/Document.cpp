@@ -14,6 +14,7 @@
 #include "files/FailureText.h"
 #include "files/FileIO.h"
 #include "model/Archive.h"
+#include "views/FileChoices.h"
 
 namespace {
 
@@ -139,9 +140,13 @@ bool CDocument::DoSave(bool askForPath)
         if (path.isEmpty()) {
             return false;
         }
-        // A name typed without an extension gets the native one.
-        if (QFileInfo(path).suffix().isEmpty() && !extension.isEmpty()) {
-            path += extension;
+        // A name typed without an extension gets the native one; the file dialog
+        // asked about the typed name only, so replacing the completed one is asked here.
+        if (!extension.isEmpty()) {
+            path = completedSavePath(dialogParent(), path, extension.mid(1));
+            if (path.isEmpty()) {
+                return false;
+            }
         }
     }
     QString failure;

@@ -505,6 +505,33 @@ private slots:
         QCOMPARE(app->GetRecentFiles(), (QStringList{copy, original}));
     }
 
+    // "taken" typed in the dialog becomes taken.sdr, which exists: only a Yes replaces it.
+    void saveAsAsksBeforeReplacingTheCompletedName()
+    {
+        const QString taken = writeBank(QStringLiteral("taken.sdr"), 2, 1);
+        const qint64 takenSize = QFileInfo(taken).size();
+        const auto app = start();
+        CSondrelDoc* document = activeDocument(*app);
+        document->SetModifiedFlag(true);
+
+        m_prompts.saveAnswers << path(QStringLiteral("taken"));
+        m_prompts.questionAnswers << UserPrompts::Answer::No;
+        QVERIFY(app->GetMainFrame()->RouteCommand(ID_FILE_SAVE_AS));
+        QCOMPARE(m_prompts.questions.size(), 1);
+        QVERIFY2(m_prompts.questions[0].contains(QStringLiteral("taken.sdr already exists")),
+                 qPrintable(m_prompts.questions[0]));
+        QCOMPARE(QFileInfo(taken).size(), takenSize);
+        QVERIFY(document->GetPathName().isEmpty());
+        QVERIFY(document->IsModified());
+
+        m_prompts.saveAnswers << path(QStringLiteral("taken"));
+        m_prompts.questionAnswers << UserPrompts::Answer::Yes;
+        QVERIFY(app->GetMainFrame()->RouteCommand(ID_FILE_SAVE_AS));
+        QCOMPARE(document->GetPathName(), taken);
+        QVERIFY(QFileInfo(taken).size() != takenSize);
+        QVERIFY(!document->IsModified());
+    }
+
     void failedSaveKeepsTheDocumentModified()
     {
         const auto app = start();
