@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -67,7 +68,8 @@ CBankListView::CBankListView(CDocument* document, BankTableModel* model, const K
     m_list->setAllColumnsShowFocus(true);
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    // F2 reaches the editor only through Rename, which needs exactly one selected row.
+    m_list->setEditTriggers(QAbstractItemView::SelectedClicked);
     m_list->setSortingEnabled(false);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setModel(m_model);
@@ -80,6 +82,7 @@ CBankListView::CBankListView(CDocument* document, BankTableModel* model, const K
     header->setMinimumSectionSize(0);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
     auto* headerStyle = new ElidingHeaderStyle;
     headerStyle->setParent(header);
     header->setStyle(headerStyle);
@@ -175,6 +178,12 @@ void CBankListView::SaveColumnWidths()
 // are saved after the header has settled, and at no other time.
 bool CBankListView::eventFilter(QObject* watched, QEvent* event)
 {
+    // Copy's keys reach the list only while Copy is disabled; the list would put the
+    // current row's text on the clipboard in place of what is there.
+    if (watched == m_list && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        return true;
+    }
     if (watched == m_list->header()->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_headerPressed = true;

@@ -3,7 +3,9 @@
 // sorted list, the enable rules, View... and double-click, the two windows of one
 // document, Import and Export with their dialogs and failure messages, printing.
 // Every question to the user goes through ScriptedPrompts.
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -163,6 +165,7 @@ private slots:
     void rename_data();
     void rename();
     void enableRules();
+    void disabledKeysDoNothing();
     void viewParametersAndDoubleClick();
     void keyboardSearchByName();
     void rightClickShowsEditMenu();
@@ -407,6 +410,33 @@ void TestListViews::enableRules()
     QVERIFY(frame->RouteCommand(ID_EDIT_RENAME));
     QVERIFY(prompts.dialogTitles.isEmpty());
     QVERIFY(!programs->GetListCtrl()->viewport()->findChild<QLineEdit*>());
+}
+
+// While Rename or Copy is disabled its key does nothing: the list neither opens its
+// editor nor puts the current row's text on the clipboard.
+void TestListViews::disabledKeysDoNothing()
+{
+    ScriptedPrompts prompts;
+    const auto app = start();
+    CMainFrame* frame = app->GetMainFrame();
+    frame->activateWindow();
+    CBankListView* view = activeView(*app);
+    QTreeView* list = view->GetListCtrl();
+    list->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    for (const std::vector<int>& rows : {std::vector<int>{1, 6}, std::vector<int>{}}) {
+        list->setCurrentIndex(view->GetModel()->index(1, 0));
+        selectRows(*view, rows);
+        settle();
+        QVERIFY(!frame->GetAction(ID_EDIT_RENAME)->isEnabled());
+        QTest::keyClick(list, Qt::Key_F2);
+        settle();
+        QVERIFY(!list->viewport()->findChild<QLineEdit*>());
+    }
+    QVERIFY(!frame->GetAction(ID_EDIT_COPY)->isEnabled());
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(list, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
 void TestListViews::viewParametersAndDoubleClick()
