@@ -5,11 +5,24 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace {
 
 QStringList filterList(const QString& filters)
 {
     return filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+}
+
+// "*.*" means every file to the user, yet Qt's dialog would hide the many files
+// here that have no extension (raw memory dumps among them): it is shown as "*".
+QString shownFilter(QString filter)
+{
+    const QString everyFile = QStringLiteral("(*.*)");
+    if (filter.endsWith(everyFile)) {
+        filter.replace(filter.size() - everyFile.size(), everyFile.size(), QStringLiteral("(*)"));
+    }
+    return filter;
 }
 
 // Qt's dialogs. The non-native file dialog reports the chosen filter reliably.
@@ -62,7 +75,8 @@ private:
         dialog.setAcceptMode(mode);
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                            : QFileDialog::AnyFile);
-        const QStringList entries = filterList(filters);
+        QStringList entries = filterList(filters);
+        std::transform(entries.begin(), entries.end(), entries.begin(), shownFilter);
         dialog.setNameFilters(entries);
         if (selectedFilter >= 1 && selectedFilter <= entries.size()) {
             dialog.selectNameFilter(entries.at(selectedFilter - 1));

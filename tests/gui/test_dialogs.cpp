@@ -1,14 +1,18 @@
 // The parameter dialogs (caption, listing, font, Save... with its default names,
 // overwrite question and failure message) and the file type dialog.
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "app/FileTypeDialog.h"
+#include "app/UserPrompts.h"
 #include "listings/CombiListing.h"
 #include "listings/CombiParamsDialog.h"
 #include "listings/ProgramListing.h"
@@ -56,6 +60,7 @@ private slots:
     void saveAsksBeforeReplacingAndStaysOpen();
     void failedSaveNamesFileAndReason();
     void fileTypeDialog();
+    void qtFileDialogShowsEveryFile();
 };
 
 void TestDialogs::programDialog_data()
@@ -215,6 +220,30 @@ void TestDialogs::fileTypeDialog()
     dialog.reject();
     QCOMPARE(dialog.m_nType, 2);
     QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0, 0, 204));
+}
+
+// Qt's own file dialog, as users get it: "All Files (*.*)" lists files without an
+// extension too, and the chosen entry comes back as its 1-based index.
+void TestDialogs::qtFileDialogShowsEveryFile()
+{
+    QTemporaryDir dir;
+    const QString dump = dir.filePath(QStringLiteral("dump"));
+    writeBytes(dump, "x");
+    QStringList shown;
+    QTimer::singleShot(0, [&shown, &dump] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            shown = dialog->nameFilters();
+            dialog->selectNameFilter(shown.value(1));
+            dialog->selectFile(dump);
+            QMetaObject::invokeMethod(dialog, "accept");
+        }
+    });
+    const UserPrompts::FileChoice choice = UserPrompts::instance().getOpenFileName(
+        nullptr, QStringLiteral("Import"),
+        QStringLiteral("Wave V8 SysEx files (*.syx);;All Files (*.*)"), 1, dir.path());
+    QCOMPARE(shown, (QStringList{"Wave V8 SysEx files (*.syx)", "All Files (*)"}));
+    QCOMPARE(choice.path, dump);
+    QCOMPARE(choice.filterIndex, 2);
 }
 
 QTEST_MAIN(TestDialogs)
