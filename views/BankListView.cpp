@@ -56,7 +56,8 @@ public:
 } // namespace
 
 CBankListView::CBankListView(CDocument* document, BankTableModel* model, const Kind& kind)
-    : CView(document), m_model(model), m_list(new QTreeView(this)), m_kind(kind)
+    : CView(document), m_model(model), m_list(new QTreeView(this)), m_kind(kind),
+      m_clipboard(*this, kind.records)
 {
     m_model->setParent(this);
     m_model->setSortState(readSortState(*m_kind.settings));
@@ -355,6 +356,9 @@ void CBankListView::Print(int id)
 
 bool CBankListView::OnCmdMsg(int id)
 {
+    if (m_clipboard.OnCmdMsg(id)) {
+        return true;
+    }
     if (id == m_kind.viewCommand) {
         ViewSelected();
     } else if (id == m_kind.switchCommand) {
@@ -384,6 +388,9 @@ bool CBankListView::OnCmdMsg(int id)
 
 std::optional<bool> CBankListView::OnUpdateCmdUI(int id)
 {
+    if (const std::optional<bool> enabled = m_clipboard.OnUpdateCmdUI(id)) {
+        return enabled;
+    }
     const auto selected = [this] { return SelectedRowCountUpToTwo(); };
     if (id == m_kind.viewCommand) {
         return selected() == 1;

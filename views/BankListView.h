@@ -1,7 +1,8 @@
 // What the program list and the combiprogram list share: one report-style list
 // over a table model of the document's bank, the column widths and sort state kept
 // in the settings, click-to-sort, selection queries, Delete, Rename with in-place
-// editing, View..., the context menu, the switch to the other list, and printing.
+// editing, View..., Copy, Cut and Paste, the context menu, the switch to the other
+// list, and printing.
 // Every change through the list marks the document modified and rebuilds the rows.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/View.h"
+#include "views/ClipboardCommands.h"
 #include "views/ListSettings.h"
 
 class BankTableModel;
@@ -33,6 +35,7 @@ public:
     // Every document update rebuilds the whole list.
     void OnUpdate(CView* sender) override;
 
+    // Edit > Copy, Cut and Paste come first, then the commands every list has.
     bool OnCmdMsg(int id) override;
     std::optional<bool> OnUpdateCmdUI(int id) override;
 
@@ -62,6 +65,7 @@ protected:
         const ListSettingsNames* settings;
         int viewCommand;   // Edit > View... of this list
         int switchCommand; // View > Programs... / Combiprograms...
+        ClipboardCommands::Kind records;
     };
 
     // model: the list's rows (the view takes ownership).
@@ -92,6 +96,7 @@ private:
     BankTableModel* m_model;
     QTreeView* m_list;
     Kind m_kind;
+    ClipboardCommands m_clipboard;
     bool m_widthsPending = false;
     bool m_headerPressed = false;
     bool m_headerResized = false;

@@ -9,7 +9,8 @@
 
 CCombiView::CCombiView(CDocument* document)
     : CBankListView(document, new CombiTableModel,
-                    {&kCombiListSettings, ID_EDIT_VIEW_COMBI, ID_VIEW_PROGRAMS})
+                    {&kCombiListSettings, ID_EDIT_VIEW_COMBI, ID_VIEW_PROGRAMS,
+                     ClipboardCommands::Kind::Combis})
 {
 }
 
@@ -58,15 +59,4 @@ void CCombiView::RegisterWithDocument(bool registered)
     } else if (document->m_pCombiView == this) {
         document->m_pCombiView = nullptr;
     }
-}
-
-bool CCombiView::OnCmdMsg(int id)
-{
-    return m_clipboard.OnCmdMsg(id) || CBankListView::OnCmdMsg(id);
-}
-
-std::optional<bool> CCombiView::OnUpdateCmdUI(int id)
-{
-    const std::optional<bool> enabled = m_clipboard.OnUpdateCmdUI(id);
-    return enabled ? enabled : CBankListView::OnUpdateCmdUI(id);
 }

@@ -9,7 +9,8 @@
 
 CSondrelView::CSondrelView(CDocument* document)
     : CBankListView(document, new ProgramTableModel,
-                    {&kProgramListSettings, ID_EDIT_VIEW_PROGRAM, ID_VIEW_COMBIPROGRAMS})
+                    {&kProgramListSettings, ID_EDIT_VIEW_PROGRAM, ID_VIEW_COMBIPROGRAMS,
+                     ClipboardCommands::Kind::Programs})
 {
 }
 
@@ -58,15 +59,4 @@ void CSondrelView::RegisterWithDocument(bool registered)
     } else if (document->m_pProgramView == this) {
         document->m_pProgramView = nullptr;
     }
-}
-
-bool CSondrelView::OnCmdMsg(int id)
-{
-    return m_clipboard.OnCmdMsg(id) || CBankListView::OnCmdMsg(id);
-}
-
-std::optional<bool> CSondrelView::OnUpdateCmdUI(int id)
-{
-    const std::optional<bool> enabled = m_clipboard.OnUpdateCmdUI(id);
-    return enabled ? enabled : CBankListView::OnUpdateCmdUI(id);
 }
