@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 
 #include "app/SondrelApp.h"
+#include "app/UserPrompts.h"
 
 int main(int argc, char* argv[])
 {
@@ -28,6 +29,8 @@ int main(int argc, char* argv[])
     QString failure;
     if (!theApp.InitInstance(files, &failure)) {
         std::fprintf(stderr, "sondrel: %s\n", failure.toLocal8Bit().constData());
+        // Started from a file manager or the desktop entry, no one reads stderr.
+        UserPrompts::instance().warning(nullptr, failure);
         return 1;
     }
     const int status = QApplication::exec();
