@@ -305,10 +305,13 @@ void CMainFrame::updateTitle()
         setWindowModified(false);
         return;
     }
-    // A maximised window's title goes into the main title the MDI area's way,
-    // "Sondrel - [new1]", built on the title set here.
-    setWindowTitle(frame->isMaximized() ? kAppName
-                                        : kAppName + QStringLiteral(" - ") + frame->windowTitle());
+    // The main title names the active document, "Sondrel - new1", whichever of its
+    // windows is active. A maximised window's title goes into the main title the MDI
+    // area's way, "Sondrel - [new1:2]", built on the title set here.
+    setWindowTitle(frame->isMaximized()
+                       ? kAppName
+                       : kAppName + QStringLiteral(" - ") + frame->GetActiveDocument()->GetTitle() +
+                             QStringLiteral("[*]"));
     setWindowModified(frame->GetActiveDocument()->IsModified());
 }
 

@@ -281,6 +281,7 @@ private slots:
         QCOMPARE(menuItems(frame->GetMenuAt(2)),
                  (QStringList{"&Programs...", "-", "&Toolbar", "&Status Bar"}));
         QCOMPARE(frame->MDIGetActive()->windowTitle(), QStringLiteral("new1:2[*]"));
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Sondrel - new1[*]"));
 
         // Back to the program list: its window is activated, not opened again.
         QVERIFY(frame->RouteCommand(ID_VIEW_PROGRAMS));
