@@ -115,9 +115,9 @@ void CMainFrame::createActions()
 
 void CMainFrame::createMenus()
 {
-    for (const MenuSpec& spec : menuTable()) {
-        QList<QMenu*>& menus = m_menus[spec.menuId];
-        for (const PopupSpec& popup : spec.popups) {
+    for (const MenuSpec& menuBar : menuTable()) {
+        QList<QMenu*>& menus = m_menus[menuBar.menuId];
+        for (const PopupSpec& popup : menuBar.popups) {
             auto* menu = new QMenu(QString::fromLatin1(popup.title), this);
             for (const int item : popup.items) {
                 if (item == kSeparator) {

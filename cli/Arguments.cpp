@@ -27,13 +27,13 @@ Arguments::Arguments(std::span<const char* const> args, std::span<const OptionSp
         const std::size_t equals = arg.find('=');
         const std::string_view name =
             arg.substr(2, equals == std::string_view::npos ? arg.npos : equals - 2);
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* matched = nullptr;
         for (const OptionSpec& option : options) {
             if (name == option.name) {
-                spec = &option;
+                matched = &option;
             }
         }
-        if (spec == nullptr) {
+        if (matched == nullptr) {
             std::vector<std::string> known{"help"};
             for (const OptionSpec& option : options) {
                 known.emplace_back(option.name);
@@ -41,17 +41,17 @@ Arguments::Arguments(std::span<const char* const> args, std::span<const OptionSp
             throw UsageError("unknown option '--" + std::string(name) + "'" +
                              didYouMean(name, known, "--"));
         }
-        if (spec->valueName == nullptr) {
+        if (matched->valueName == nullptr) {
             if (equals != std::string_view::npos) {
                 throw UsageError("option '--" + std::string(name) + "' takes no value");
             }
-            m_values[spec->name] = "";
+            m_values[matched->name] = "";
         } else if (equals != std::string_view::npos) {
-            m_values[spec->name] = std::string(arg.substr(equals + 1));
+            m_values[matched->name] = std::string(arg.substr(equals + 1));
         } else if (i + 1 < args.size()) {
-            m_values[spec->name] = args[++i];
+            m_values[matched->name] = args[++i];
         } else {
-            throw UsageError("option '--" + std::string(name) + "' needs a " + spec->valueName);
+            throw UsageError("option '--" + std::string(name) + "' needs a " + matched->valueName);
         }
     }
 }

@@ -158,10 +158,10 @@ void CBankListView::showEvent(QShowEvent* event)
 void CBankListView::ApplyColumnWidths()
 {
     const int clientWidth = m_list->viewport()->width();
-    const auto specs = m_model->columnSpecs();
-    for (int i = 0; i < static_cast<int>(specs.size()); ++i) {
+    const auto columns = m_model->columnSpecs();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         const int defaultWidth =
-            specs[static_cast<std::size_t>(i)].widthPercent * clientWidth / kPercent;
+            columns[static_cast<std::size_t>(i)].widthPercent * clientWidth / kPercent;
         m_list->header()->resizeSection(i, readColumnWidth(*m_kind.settings, i, defaultWidth));
     }
 }

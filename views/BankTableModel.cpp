@@ -172,9 +172,9 @@ int BankTableModel::columnCount(const QModelIndex& parent) const
 
 namespace {
 
-Qt::Alignment alignmentOf(const sondrel::ColumnSpec& spec)
+Qt::Alignment alignmentOf(const sondrel::ColumnSpec& column)
 {
-    return (spec.alignment == sondrel::Alignment::Right ? Qt::AlignRight : Qt::AlignLeft) |
+    return (column.alignment == sondrel::Alignment::Right ? Qt::AlignRight : Qt::AlignLeft) |
            Qt::AlignVCenter;
 }
 
@@ -207,17 +207,17 @@ QVariant BankTableModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    const sondrel::ColumnSpec& spec = columnSpecs()[static_cast<std::size_t>(section)];
+    const sondrel::ColumnSpec& column = columnSpecs()[static_cast<std::size_t>(section)];
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromLatin1(spec.heading);
+        return QString::fromLatin1(column.heading);
     case Qt::DecorationRole:
         if (section == m_sort.column) {
             return m_sort.descending ? m_upArrow : m_downArrow;
         }
         return {};
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(alignmentOf(spec));
+        return QVariant::fromValue(alignmentOf(column));
     default:
         return {};
     }

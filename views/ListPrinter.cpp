@@ -24,19 +24,19 @@ struct Column {
 
 std::vector<Column> layoutColumns(const BankTableModel& model, double pageWidth)
 {
-    const auto specs = model.columnSpecs();
+    const auto columnSpecs = model.columnSpecs();
     int total = 0;
-    for (const auto& spec : specs) {
-        total += std::max(spec.widthPercent, 0);
+    for (const auto& columnSpec : columnSpecs) {
+        total += std::max(columnSpec.widthPercent, 0);
     }
     std::vector<Column> columns;
     double left = 0;
-    for (const auto& spec : specs) {
-        const double width = total > 0 ? pageWidth * std::max(spec.widthPercent, 0) / total
-                                       : pageWidth / static_cast<double>(specs.size());
+    for (const auto& columnSpec : columnSpecs) {
+        const double width = total > 0 ? pageWidth * std::max(columnSpec.widthPercent, 0) / total
+                                       : pageWidth / static_cast<double>(columnSpecs.size());
         columns.push_back(
             {left, width,
-             (spec.alignment == sondrel::Alignment::Right ? Qt::AlignRight : Qt::AlignLeft) |
+             (columnSpec.alignment == sondrel::Alignment::Right ? Qt::AlignRight : Qt::AlignLeft) |
                  Qt::AlignVCenter});
         left += width;
     }
