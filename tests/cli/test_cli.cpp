@@ -240,7 +240,7 @@ TEST_F(Cli, ShortWave2VProgramsAreRefusedBeforeTheirSlotsAreAllocated)
 #if defined(__SANITIZE_ADDRESS__) || defined(SONDREL_CLANG_ASAN)
     GTEST_SKIP() << "peak memory is not meaningful under AddressSanitizer";
 #else
-    constexpr std::int32_t kPrograms = 370000; // a 20 MB file
+    constexpr std::uint32_t kPrograms = 370000; // a 20 MB file
     Bytes file(kFxbBankHeaderSize + kPrograms * kFxbProgramParamsAt, 0);
     const auto word = [&](std::size_t at, std::uint32_t v) { writeBE32(file.data() + at, v); };
     word(kFxbChunkMagic, fourCC("CcnK"));
@@ -251,8 +251,10 @@ TEST_F(Cli, ShortWave2VProgramsAreRefusedBeforeTheirSlotsAreAllocated)
         word(at + kFxbChunkMagic, fourCC("CcnK"));
         word(at + kFxbFxMagic, fourCC("FxCk"));
     }
-    const Result r = run({"info", put("short-programs.fxb", file)});
+    const std::string input = put("short-programs.fxb", file);
+    const Result r = run({"info", input});
     EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "sondrel-cli: " + input + ": not a Wave 2.V bank that can be read (code 3)\n");
     rusage children{};
     ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &children), 0);
     EXPECT_LT(children.ru_maxrss, 120L * 1024) << "peak kilobytes of the largest run so far";
