@@ -13,6 +13,7 @@
 #include "app/View.h"
 #include "files/FailureText.h"
 #include "files/FileIO.h"
+#include "files/Import.h"
 #include "model/Archive.h"
 #include "views/FileChoices.h"
 
@@ -66,7 +67,8 @@ bool CDocument::OnNewDocument()
 bool CDocument::OnOpenDocument(const QString& path, QString* failure)
 {
     try {
-        const std::vector<std::uint8_t> bytes = sondrel::readWholeFile(localPath(path));
+        const std::vector<std::uint8_t> bytes =
+            sondrel::readWholeFile(localPath(path), sondrel::kMaxInputFileSize);
         sondrel::Archive archive(bytes);
         Serialize(archive);
     } catch (const std::exception& error) {
