@@ -29,8 +29,9 @@ if command -v clang++ >/dev/null 2>&1; then
         [ -x "$fuzzer" ] || continue
         corpus="build-fuzz/corpus/$(basename "$fuzzer")"
         mkdir -p "$corpus"
+        # A fuzzer without seeds of its own reads every format, so it starts from all of them.
         seeds="fuzz/seeds/$(basename "$fuzzer")"
-        [ -d "$seeds" ] || seeds=""
+        [ -d "$seeds" ] || seeds=$(find fuzz/seeds -mindepth 1 -maxdepth 1 -type d | sort)
         echo "-- $(basename "$fuzzer")"
         "$fuzzer" -max_total_time=15 -max_len=70000 -rss_limit_mb=1024 "$corpus" $seeds 2>&1 | tail -n 2
     done
