@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <stdexcept>
 
@@ -68,15 +69,43 @@ void removePositions(std::vector<Record>& records, std::int32_t& count,
     count = static_cast<std::int32_t>(kept);
 }
 
-template <typename Record>
-bool aliases(const std::vector<Record>& records, std::span<const Record> span)
+// Whether p lies in [begin, begin + n); std::less orders unrelated pointers too.
+template <typename Record> bool within(const Record* p, const Record* begin, std::size_t n)
 {
-    if (span.empty() || records.empty()) {
-        return false;
+    const std::less<const Record*> before;
+    return begin != nullptr && !before(p, begin) && before(p, begin + n);
+}
+
+// Inserts copies of source at index, padding with defaults up to index. A source
+// that lies in the array itself is copied out before the array can move.
+template <typename Record>
+void insertRecords(std::vector<Record>& records, std::int32_t& count,
+                   std::span<const Record> source, int index, const Record& prototype)
+{
+    if (source.empty()) {
+        return;
     }
-    const Record* begin = records.data();
-    const Record* end = begin + records.size();
-    return !(span.data() + span.size() <= begin || span.data() >= end);
+    try {
+        const std::vector<Record> own = within(source.data(), records.data(), records.size())
+                                            ? std::vector<Record>(source.begin(), source.end())
+                                            : std::vector<Record>{};
+        const std::span<const Record> from = own.empty() ? source : std::span<const Record>(own);
+        growTo(records, count, std::max(count, index), prototype);
+        records.resize(static_cast<std::size_t>(count));
+        records.insert(records.begin() + index, from.begin(), from.end());
+    } catch (const std::bad_alloc&) {
+        throw Failure(1, "out of memory");
+    }
+    count = static_cast<std::int32_t>(records.size());
+}
+
+template <typename Record>
+int positionIn(const std::vector<Record>& records, std::int32_t count, const Record* record)
+{
+    if (record == nullptr || !within(record, records.data(), static_cast<std::size_t>(count))) {
+        return -1;
+    }
+    return static_cast<int>(record - records.data());
 }
 
 } // namespace
@@ -134,45 +163,12 @@ int Bank::insertCombi(const Combiprogram* combi, int index)
 
 void Bank::insertPrograms(std::span<const Program> programs, int index)
 {
-    if (programs.empty()) {
-        return;
-    }
-    const std::vector<Program> own = aliases(m_programs, programs)
-                                         ? std::vector<Program>(programs.begin(), programs.end())
-                                         : std::vector<Program>{};
-    const std::span<const Program> source = own.empty() ? programs : std::span<const Program>(own);
-    if (index > m_programCount) {
-        resize(index, m_combiCount);
-    }
-    try {
-        m_programs.resize(static_cast<std::size_t>(m_programCount));
-        m_programs.insert(m_programs.begin() + index, source.begin(), source.end());
-    } catch (const std::bad_alloc&) {
-        throw Failure(1, "out of memory");
-    }
-    m_programCount = static_cast<std::int32_t>(m_programs.size());
+    insertRecords(m_programs, m_programCount, programs, index, defaultProgram());
 }
 
 void Bank::insertCombis(std::span<const Combiprogram> combis, int index)
 {
-    if (combis.empty()) {
-        return;
-    }
-    const std::vector<Combiprogram> own =
-        aliases(m_combis, combis) ? std::vector<Combiprogram>(combis.begin(), combis.end())
-                                  : std::vector<Combiprogram>{};
-    const std::span<const Combiprogram> source =
-        own.empty() ? combis : std::span<const Combiprogram>(own);
-    if (index > m_combiCount) {
-        resize(m_programCount, index);
-    }
-    try {
-        m_combis.resize(static_cast<std::size_t>(m_combiCount));
-        m_combis.insert(m_combis.begin() + index, source.begin(), source.end());
-    } catch (const std::bad_alloc&) {
-        throw Failure(1, "out of memory");
-    }
-    m_combiCount = static_cast<std::int32_t>(m_combis.size());
+    insertRecords(m_combis, m_combiCount, combis, index, Combiprogram{});
 }
 
 void Bank::deletePrograms(int start, int count)
@@ -197,21 +193,12 @@ void Bank::deleteCombisAt(std::span<const int> positions)
 
 int Bank::positionOf(const Program* program) const
 {
-    const Program* begin = m_programs.data();
-    if (program == nullptr || begin == nullptr || program < begin ||
-        program >= begin + m_programCount) {
-        return -1;
-    }
-    return static_cast<int>(program - begin);
+    return positionIn(m_programs, m_programCount, program);
 }
 
 int Bank::positionOf(const Combiprogram* combi) const
 {
-    const Combiprogram* begin = m_combis.data();
-    if (combi == nullptr || begin == nullptr || combi < begin || combi >= begin + m_combiCount) {
-        return -1;
-    }
-    return static_cast<int>(combi - begin);
+    return positionIn(m_combis, m_combiCount, combi);
 }
 
 } // namespace sondrel

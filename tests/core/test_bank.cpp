@@ -80,6 +80,10 @@ TEST(Bank, InsertingARecordOfTheSameBankCopiesIt)
     Bank bank = bankOf({"a", "b"});
     bank.insertProgram(&bank.program(1), 0);
     EXPECT_EQ(programNames(bank), (std::vector<std::string>{"b", "a", "b"}));
+    // Padding past the end grows the array before the copy lands: the source must not dangle.
+    bank.insertPrograms(std::span<const Program>(&bank.program(0), 2), 5);
+    EXPECT_EQ(programNames(bank),
+              (std::vector<std::string>{"b", "a", "b", "Basic", "Basic", "b", "a"}));
 }
 
 TEST(Bank, DeleteStopsAtTheEnd)
