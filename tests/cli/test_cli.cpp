@@ -311,6 +311,18 @@ TEST_F(Cli, BatchGoesOnPastABadFile)
     EXPECT_EQ(noFolder.err, "sondrel-cli: " + path("nowhere") + ": not a folder\n");
 }
 
+TEST_F(Cli, ADuplicateOutputNameAloneFailsTheBatch)
+{
+    const std::string first = put("in/a.sdr", nativeFile(sampleBank()));
+    const std::string twin = put("other/a.sdr", nativeFile(Bank(3, 0)));
+    fs::create_directories(m_dir / "out");
+    const Result r = run({"convert", "--to", "bin", "--out-dir", path("out"), first, twin});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "sondrel-cli: " + twin + ": not converted: " + path("out/a.bin") +
+                         " was already written for an earlier input\n");
+    EXPECT_EQ(readWholeFile(path("out/a.bin")), exportedFile(sampleBank(), "bin"));
+}
+
 TEST_F(Cli, UsageErrorsExitWithTwo)
 {
     const std::string file = put("a.bin", exportedFile(sampleBank(), "bin"));
@@ -393,6 +405,20 @@ TEST_F(Cli, FormatsListsTheNativeFileThenTheExportOrder)
                      "waveterm-a        .usr  Waveterm A .USR files\n"
                      "waveterm-b        .usr  Waveterm B .USR files\n"
                      "bin               .bin  Binary files\n");
+}
+
+TEST_F(Cli, OutputThatCannotBeWrittenFailsTheCommand)
+{
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    const std::string err = path(".stderr");
+    const int raw =
+        std::system((std::string(SONDREL_CLI_PATH) + " formats >/dev/full 2>" + err).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(slurp(err),
+              "sondrel-cli: cannot write to standard output: No space left on device\n");
 }
 
 TEST_F(Cli, ShowWritesTheListingsByteForByte)

@@ -153,6 +153,25 @@ TEST(BankStream, BankRecordCountFieldDoesNotMoveTheRecords)
     EXPECT_EQ(readCode(s), 0);
 }
 
+TEST(BankStream, ParametersAreTruncatedTowardZero)
+{
+    Bytes s = writeBankStream(fixtureBank());
+    putFloat(s, kRecordParams, 3.9f);            // program count
+    putFloat(s, kProgram0 + 56 + 4 * 3, 1.7f);   // global[3]
+    putFloat(s, kProgram0 + 56 + 4 * 28, -1.5f); // group a, value 0
+    putFloat(s, kProgram0 + 56 + 4 * 142, 0.7f); // isWave2V
+    putFloat(s, kCombi0 + 56 + 4 * 9, -1.7f);    // kbm
+    putFloat(s, kCombi0 + 56 + 4 * 13, 2.6f);    // groups[0].det
+    Bank back(0, 0);
+    readBankStream(back, s);
+    ASSERT_EQ(back.programCount(), 3);
+    EXPECT_EQ(back.program(0).global[3], 1);
+    EXPECT_EQ(back.program(0).group[0][0], -1);
+    EXPECT_FALSE(back.program(0).isWave2V);
+    EXPECT_EQ(back.combi(0).kbm, -1);
+    EXPECT_EQ(back.combi(0).groups[0].det, 2);
+}
+
 struct Mutation {
     const char* what;
     std::function<void(Bytes&)> apply;

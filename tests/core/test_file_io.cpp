@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "files/FileIO.h"
@@ -19,6 +24,43 @@ fs::path freshDir(const std::string& name)
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
+}
+
+std::vector<std::string> namesIn(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        names.push_back(fs::relative(entry.path(), dir).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes in a child whose file size limit stops the write part-way (a limit binds root
+// too, where permission bits do not). The exit status: 0 when the writer raised code 1,
+// 1 when it claimed success, 2 for anything else.
+int writeCutShort(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    const pid_t child = ::fork();
+    if (child < 0) {
+        return -1;
+    }
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int status = 2;
+        try {
+            writeFileAtomically(path, bytes);
+            status = 1;
+        } catch (const Failure& f) {
+            status = f.code() == 1 ? 0 : 2;
+        }
+        ::_exit(status);
+    }
+    int raw = 0;
+    ::waitpid(child, &raw, 0);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
 } // namespace
@@ -62,4 +104,29 @@ TEST(FileIO, ReadingAMissingFileOrADirectoryRaisesCodeOne)
             EXPECT_EQ(f.code(), 1);
         }
     }
+}
+
+TEST(FileIO, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind)
+{
+    const fs::path dir = freshDir("promise");
+    const std::string path = (dir / "bank.sdr").string();
+    const std::vector<std::uint8_t> old{'o', 'l', 'd'};
+    writeFileAtomically(path, old);
+    fs::create_directories(dir / "folder" / "inside");
+    const std::vector<std::string> before = namesIn(dir);
+
+    EXPECT_EQ(writeCutShort(path, std::vector<std::uint8_t>(65536, 'n')), 0);
+    EXPECT_EQ(readWholeFile(path), old);
+    EXPECT_EQ(namesIn(dir), before);
+
+    // A folder in the way: the new file cannot take its name.
+    EXPECT_THROW(writeFileAtomically((dir / "folder").string(), old), Failure);
+    EXPECT_EQ(namesIn(dir), before);
+
+    // A successful write goes through a new file: another name for the old one keeps it.
+    fs::create_hard_link(path, dir / "alias");
+    const std::vector<std::uint8_t> fresh{'n', 'e', 'w', '!'};
+    writeFileAtomically(path, fresh);
+    EXPECT_EQ(readWholeFile(path), fresh);
+    EXPECT_EQ(readWholeFile((dir / "alias").string()), old);
 }

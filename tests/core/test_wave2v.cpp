@@ -211,6 +211,192 @@ TEST(Wave2V, EveryMappedValueRoundTripsAtZeroAndMaxAndSaturatesOnePast)
     }
 }
 
+namespace {
+
+// The instrument's parameter map, written out here on its own so that a slip in the
+// codec's table shows. Each row names where a parameter's value lives in a program,
+// its maximum and the value the test puts there; parameters without a row are unmapped.
+// Rows of maximum 1 hold 0 in the base program and 1 in a program of their own, so that
+// 0/1 values that could trade places are told apart.
+enum class Lands : std::uint8_t {
+    global,    // Program::global[index]
+    group,     // Program::group[g][index]
+    rotatedSW, // SW, stored as (SW + 1) mod 4
+    switchA,   // a switch, written from bit `bit` of switchMaskA
+    switchB,   // a switch, written from bit `bit` of switchMaskB
+};
+
+struct MapRow {
+    int param;
+    Lands lands;
+    int index;
+    std::int32_t max;
+    std::int32_t value;
+    int bit = -1;
+};
+
+constexpr MapRow kInstrumentMap[] = {
+    {2, Lands::group, 19, 63, 2},
+    {3, Lands::global, 3, 127, 3},
+    {4, Lands::global, 4, 127, 4},
+    {5, Lands::group, 15, 63, 5},
+    {6, Lands::group, 17, 63, 6},
+    {7, Lands::group, 0, 63, 7},
+    {8, Lands::group, 16, 63, 8},
+    {9, Lands::group, 18, 63, 9},
+    {10, Lands::group, 20, 63, 10},
+    {11, Lands::group, 7, 63, 11},
+    {12, Lands::group, 9, 63, 12},
+    {13, Lands::group, 11, 63, 13},
+    {14, Lands::group, 13, 63, 14},
+    {15, Lands::group, 8, 63, 15},
+    {16, Lands::group, 10, 63, 16},
+    {17, Lands::group, 12, 63, 17},
+    {18, Lands::group, 14, 63, 18},
+    {19, Lands::group, 2, 63, 19},
+    {20, Lands::group, 5, 63, 20},
+    {21, Lands::group, 1, 63, 21},
+    {22, Lands::group, 21, 63, 22},
+    {23, Lands::group, 3, 63, 23},
+    {24, Lands::group, 6, 63, 24},
+    {25, Lands::group, 4, 63, 25},
+    {26, Lands::global, 5, 1, 0},
+    {27, Lands::global, kTruePpg, 1, 0},
+    {28, Lands::global, 7, 1, 0},
+    {29, Lands::global, kWavetable, 31, 29},
+    {30, Lands::switchA, kUW, 1, 0, 5},
+    {31, Lands::rotatedSW, kSW, 3, 1},
+    {32, Lands::global, kKeyboardMode, 3, 1},
+    {33, Lands::global, 8, 1, 0},
+    {34, Lands::global, 9, 4, 3},
+    {35, Lands::global, 10, 16383, 3500},
+    {36, Lands::group, kDETU, 7, 4},
+    {37, Lands::switchB, kMO, 1, 0, 0},
+    {38, Lands::switchA, kMS, 1, 0, 7},
+    {39, Lands::switchB, kEO, 1, 0, 6},
+    {40, Lands::switchB, kES, 1, 0, 7},
+    {41, Lands::group, kSEMIT + 0, 63, 41},
+    {42, Lands::group, kSEMIT + 1, 63, 42},
+    {43, Lands::group, kSEMIT + 2, 63, 43},
+    {44, Lands::group, kSEMIT + 3, 63, 44},
+    {45, Lands::group, kSEMIT + 4, 63, 45},
+    {46, Lands::group, kSEMIT + 5, 63, 46},
+    {47, Lands::group, kSEMIT + 6, 63, 47},
+    {48, Lands::group, kSEMIT + 7, 63, 48},
+    {49, Lands::group, kKW, 7, 1},
+    {50, Lands::group, kKF, 7, 2},
+    {51, Lands::group, kKL, 7, 3},
+    {52, Lands::switchA, kVF, 1, 0, 1},
+    {53, Lands::switchA, kVL, 1, 0, 0},
+    {54, Lands::switchA, kMW, 1, 0, 3},
+    {55, Lands::switchB, kMF, 1, 0, 1},
+    {56, Lands::switchB, kML, 1, 0, 2},
+    {57, Lands::switchA, kTW, 1, 0, 4},
+    {58, Lands::switchA, kTF, 1, 0, 2},
+    {59, Lands::switchB, kTL, 1, 0, 4},
+    {60, Lands::switchB, kTM, 1, 0, 5},
+    {61, Lands::group, kBd0, 2, 1},
+    {62, Lands::group, kBd1, 1, 0},
+    {63, Lands::group, kBd2, 1, 0},
+    {64, Lands::group, kBI, 3, 3},
+    {74, Lands::global, 11, 16383, 7400},
+    {75, Lands::global, 12, 16383, 7500},
+    {78, Lands::global, kTuning, 99, 78},
+    {80, Lands::global, 14, 63, 33},
+    {81, Lands::global, 15, 127, 81},
+    {82, Lands::global, 16, 127, 82},
+    {83, Lands::global, 17, 127, 83},
+    {84, Lands::global, 18, 127, 84},
+    {85, Lands::global, 19, 127, 85},
+    {86, Lands::global, 20, 127, 86},
+    {87, Lands::global, 21, 127, 87},
+    {88, Lands::global, 22, 127, 88},
+};
+
+bool isSwitch(const MapRow& row)
+{
+    return row.lands == Lands::switchA || row.lands == Lands::switchB;
+}
+
+// The row's value in the program that sets only `walked` of the 0/1 rows.
+std::int32_t valueIn(const MapRow& row, const MapRow* walked)
+{
+    return row.max == 1 ? (&row == walked ? 1 : 0) : row.value;
+}
+
+float storedAs(const MapRow& row, std::int32_t v)
+{
+    const std::int32_t s = row.lands == Lands::rotatedSW ? (v + 1) % 4 : v;
+    return static_cast<float>(static_cast<double>(s) / row.max);
+}
+
+} // namespace
+
+TEST(Wave2V, EveryParameterLandsWhereTheInstrumentKeepsIt)
+{
+    std::vector<const MapRow*> programs{nullptr};
+    for (const MapRow& row : kInstrumentMap) {
+        if (row.max == 1) {
+            programs.push_back(&row);
+        }
+    }
+    for (const MapRow* walked : programs) {
+        SCOPED_TRACE(walked ? "only parameter " + std::to_string(walked->param) + " set"
+                            : std::string("base program"));
+        // Encoding: unmapped values, BD and group b hold noise that must not travel.
+        Program p;
+        p.global.fill(0);
+        p.global[kKeyboardSplit] = 17;
+        std::fill(p.global.begin() + 23, p.global.end(), 9);
+        p.group[0].fill(0);
+        p.group[0][kBD] = 5;
+        p.group[0][kUnusedGroupValue] = 9;
+        p.group[1].fill(1);
+        Params expected{};
+        for (const MapRow& row : kInstrumentMap) {
+            const std::int32_t v = valueIn(row, walked);
+            if (row.lands == Lands::global) {
+                p.global[static_cast<std::size_t>(row.index)] = v;
+            } else if (isSwitch(row)) {
+                // Only the mask bit is set: the encoder reads switches from the masks.
+                auto& mask = p.group[0][row.lands == Lands::switchA ? kSwitchMaskA : kSwitchMaskB];
+                mask |= v << row.bit;
+            } else {
+                p.group[0][static_cast<std::size_t>(row.index)] = v;
+            }
+            expected[static_cast<std::size_t>(row.param)] = storedAs(row, v);
+        }
+        const Bytes r = encoded(p);
+        for (int k = 0; k < kWave2VParamCount; ++k) {
+            EXPECT_EQ(paramOf(r, k), expected[static_cast<std::size_t>(k)]) << "parameter " << k;
+        }
+
+        // Decoding the same values, with noise in the unmapped parameters.
+        Params params;
+        params.fill(0.9f);
+        for (const MapRow& row : kInstrumentMap) {
+            params[static_cast<std::size_t>(row.param)] = storedAs(row, valueIn(row, walked));
+        }
+        const Program back = decoded(params);
+        for (const MapRow& row : kInstrumentMap) {
+            const std::int32_t v = valueIn(row, walked);
+            if (row.lands == Lands::global) {
+                EXPECT_EQ(back.global[static_cast<std::size_t>(row.index)], v)
+                    << "parameter " << row.param;
+                continue;
+            }
+            for (const auto& g : back.group) {
+                EXPECT_EQ(g[static_cast<std::size_t>(row.index)], v) << "parameter " << row.param;
+                if (isSwitch(row)) {
+                    const std::int32_t mask =
+                        g[row.lands == Lands::switchA ? kSwitchMaskA : kSwitchMaskB];
+                    EXPECT_EQ((mask >> row.bit) & 1, v) << "mask bit of parameter " << row.param;
+                }
+            }
+        }
+    }
+}
+
 TEST(Wave2V, DocumentedParametersCarryTheirValues)
 {
     Program p;
