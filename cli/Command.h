@@ -23,6 +23,7 @@ struct Command {
     const char* details; // the command's help after its usage and summary
     std::span<const OptionSpec> options;
     int (*run)(const Arguments& arguments);
+    int outputFailureStatus = kExitFailure; // when standard output could not be written
 };
 
 extern const Command kFormatsCommand;
@@ -30,5 +31,7 @@ extern const Command kInfoCommand;
 extern const Command kListCommand;
 extern const Command kShowCommand;
 extern const Command kConvertCommand;
+extern const Command kFindCommand;
+extern const Command kDupesCommand;
 
 } // namespace sondrel::cli

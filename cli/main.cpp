@@ -17,8 +17,9 @@
 namespace sondrel::cli {
 namespace {
 
-constexpr std::array<const Command*, 5> kCommands{
-    &kFormatsCommand, &kInfoCommand, &kListCommand, &kShowCommand, &kConvertCommand,
+constexpr std::array<const Command*, 7> kCommands{
+    &kFormatsCommand, &kInfoCommand, &kListCommand,  &kShowCommand,
+    &kConvertCommand, &kFindCommand, &kDupesCommand,
 };
 
 constexpr std::size_t kHelpWidth = 79;
@@ -106,7 +107,8 @@ void printToolHelp()
     }
     std::printf("\nRun '%s COMMAND --help' for the options of a command.\n"
                 "Exit status: 0 success, 1 a file could not be read or written, 2 a usage "
-                "error.\n",
+                "error;\nfind: 0 a record matched, 1 none did, 2 a file could not be read or a "
+                "usage error.\n",
                 kToolName);
 }
 
@@ -118,7 +120,8 @@ int usageError(const std::string& message, const char* helpCommand)
     return kExitUsage;
 }
 
-int dispatch(std::span<const char* const> args)
+// `ran` is set to the command that ran, if one did.
+int dispatch(std::span<const char* const> args, const Command*& ran)
 {
     if (args.empty()) {
         return usageError("no command given", nullptr);
@@ -151,6 +154,7 @@ int dispatch(std::span<const char* const> args)
             printCommandHelp(*command);
             return kExitSuccess;
         }
+        ran = command;
         return command->run(arguments);
     } catch (const UsageError& error) {
         return usageError(std::string(command->name) + ": " + error.what(), command->name);
@@ -165,11 +169,12 @@ int main(int argc, char** argv)
     using namespace sondrel::cli;
     const std::span<const char* const> args(argv + 1,
                                             static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
-    int status = dispatch(args);
+    const Command* ran = nullptr;
+    int status = dispatch(args, ran);
     // Output that never reached its destination (a full disk, a closed pipe) is a failure.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         printError(std::string("cannot write to standard output: ") + std::strerror(errno));
-        status = kExitFailure;
+        status = ran != nullptr ? ran->outputFailureStatus : kExitFailure;
     }
     return status;
 }

@@ -3,17 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-#include "files/FileIO.h"
-#include "tests/support/BankFixtures.h"
+#include "tests/support/CliRunner.h"
 
 using namespace sondrel;
 using namespace sondrel::fixtures;
@@ -24,86 +20,6 @@ namespace fs = std::filesystem;
 #define SONDREL_CLANG_ASAN
 #endif
 #endif
-
-namespace {
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& arg)
-{
-    std::string q = "'";
-    for (const char c : arg) {
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return q + "'";
-}
-
-std::string slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class Cli : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_dir = fs::temp_directory_path() /
-                ("sondrel-cli-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-
-    std::string put(const std::string& name, const Bytes& bytes) const
-    {
-        fs::create_directories((m_dir / name).parent_path());
-        writeFileAtomically(path(name), bytes);
-        return path(name);
-    }
-
-    Result run(const std::vector<std::string>& args) const
-    {
-        std::string command = SONDREL_CLI_PATH;
-        for (const std::string& arg : args) {
-            command += " " + quoted(arg);
-        }
-        const std::string out = path(".stdout");
-        const std::string err = path(".stderr");
-        const int raw = std::system((command + " >" + out + " 2>" + err + " </dev/null").c_str());
-        Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
-        fs::remove(out);
-        fs::remove(err);
-        return result;
-    }
-
-    // Everything in the folder but the named files, to see what a command left behind.
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(m_dir)) {
-            names.push_back(fs::relative(entry.path(), m_dir).string());
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    fs::path m_dir;
-};
-
-Bytes asBytes(const std::string& text)
-{
-    return Bytes(text.begin(), text.end());
-}
-
-} // namespace
 
 TEST_F(Cli, InfoTellsEveryInputKind)
 {
@@ -381,7 +297,7 @@ TEST_F(Cli, HelpForTheToolAndEveryCommand)
     const Result tool = run({"--help"});
     EXPECT_EQ(tool.status, 0);
     EXPECT_TRUE(tool.out.starts_with("Usage: sondrel-cli COMMAND"));
-    for (const char* command : {"formats", "info", "list", "show", "convert"}) {
+    for (const char* command : {"formats", "info", "list", "show", "convert", "find", "dupes"}) {
         SCOPED_TRACE(command);
         const Result help = run({command, "--help"});
         EXPECT_EQ(help.status, 0);
