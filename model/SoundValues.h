@@ -1,6 +1,6 @@
-// What makes two records the same sound: all their values but the name, and for a
-// program also but the flag that says it came from a Wave 2.V bank. Duplicates are
-// found by hashing these values, so a whole collection takes one pass.
+// What makes two records the same sound: every value but the name and, for a program,
+// the flag that says it came from a Wave 2.V bank. Duplicates are found by hashing
+// these values, so a whole collection takes one pass.
 #pragma once
 
 #include <array>
