@@ -5,9 +5,11 @@
 
 #include "app/SondrelApp.h"
 #include "app/UserPrompts.h"
+#include "files/FileIO.h"
 
 int main(int argc, char* argv[])
 {
+    sondrel::removeTemporaryFilesOnSignals();
     QApplication application(argc, argv);
     CSondrelApp theApp;
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "cli/Command.h"
@@ -38,7 +39,8 @@ const OutputFormat& formatOption(const Arguments& arguments)
     throw UsageError("unknown format '" + *name + "'" + didYouMean(*name, names));
 }
 
-// Reads input, writes output atomically; false (reason printed, output untouched) on failure.
+// Reads input, writes output whole or not at all ("-": standard output); false (reason
+// printed, output untouched) on failure.
 bool convertOne(const std::string& input, const std::string& output, const OutputFormat& format,
                 int imageType)
 {
@@ -47,7 +49,12 @@ bool convertOne(const std::string& input, const std::string& output, const Outpu
         return false;
     }
     try {
-        writeFileAtomically(output, buildOutput(format, loaded->bank));
+        const std::vector<std::uint8_t> bytes = buildOutput(format, loaded->bank);
+        if (output == kStandardStream) {
+            writeWholeStream(STDOUT_FILENO, bytes, "standard output");
+        } else {
+            writeFileAtomically(output, bytes, Waiting::Allowed);
+        }
         return true;
     } catch (const std::exception& error) {
         printFileError(input, error);
@@ -91,10 +98,18 @@ int runConvert(const Arguments& arguments)
         if (operands.empty()) {
             throw UsageError("convert --out-dir needs at least one INPUT");
         }
+        for (const std::string& input : operands) {
+            if (input == kStandardStream) {
+                throw UsageError("convert --out-dir cannot name an output after standard input");
+            }
+        }
         return convertBatch(operands, *dir, format, imageType);
     }
     if (operands.size() != 2) {
         throw UsageError("convert needs an INPUT and an OUTPUT (or --out-dir DIR and INPUTs)");
+    }
+    if (operands[1].empty()) {
+        throw UsageError("convert needs an OUTPUT name that is not empty");
     }
     return convertOne(operands[0], operands[1], format, imageType) ? kExitSuccess : kExitFailure;
 }
@@ -108,10 +123,13 @@ const Command kConvertCommand{
     "convert banks to another format",
     "Reads INPUT as File > Open reads a Sondrel bank, or as File > Import... reads\n"
     "any other bank file (the content decides what it is, not the name), and writes\n"
-    "it in FORMAT. The output is written to a temporary file in the same folder and\n"
-    "renamed when complete, so a failed conversion leaves nothing behind and an\n"
-    "existing file is either replaced whole or not at all. A batch goes on past a\n"
-    "file that fails and exits with status 1 at the end.\n",
+    "it in FORMAT. '-' as INPUT reads standard input, as OUTPUT writes standard\n"
+    "output. The output is written to a temporary file in the same folder and\n"
+    "renamed when complete, so a failed or interrupted conversion leaves nothing\n"
+    "behind and an existing file is either replaced whole or not at all. A file\n"
+    "you may not write is refused and stays as it is; a link is written through to\n"
+    "its file; a device or pipe is written in place. A batch goes on past a file\n"
+    "that fails and exits with status 1 at the end.\n",
     kConvertOptions,
     runConvert,
 };

@@ -3,13 +3,15 @@
 #include <cstdio>
 
 #include "cli/Command.h"
+#include "cli/Text.h"
 #include "files/FailureText.h"
 
 namespace sondrel::cli {
 
 void printError(std::string_view message)
 {
-    std::fprintf(stderr, "%s: %.*s\n", kToolName, static_cast<int>(message.size()), message.data());
+    // File names and arguments in a message could break the line or steer the terminal.
+    std::fprintf(stderr, "%s: %s\n", kToolName, displayBytes(message).c_str());
 }
 
 void printFileError(const std::string& path, const std::exception& error)

@@ -7,7 +7,8 @@
 
 namespace sondrel::cli {
 
-// "sondrel-cli: MESSAGE"
+// "sondrel-cli: MESSAGE", with control characters and bytes that are not UTF-8
+// shown as '?', so that the message stays one line.
 void printError(std::string_view message);
 
 // "sondrel-cli: PATH: REASON (code N)"

@@ -43,7 +43,7 @@ int runInfo(const Arguments& arguments)
             status = kExitFailure;
             continue;
         }
-        std::printf("%s: %s\n", path.c_str(), describe(*loaded).c_str());
+        std::printf("%s: %s\n", displayBytes(path).c_str(), describe(*loaded).c_str());
     }
     return status;
 }

@@ -1,6 +1,7 @@
 #include "cli/Input.h"
 
 #include <array>
+#include <unistd.h>
 #include <utility>
 
 #include "cli/Diagnostics.h"
@@ -39,7 +40,10 @@ int imageTypeOption(const Arguments& arguments)
 std::optional<LoadedBank> readInput(const std::string& path, int imageType)
 {
     try {
-        return readBankFile(path, imageType);
+        if (path == kStandardStream) {
+            return readBankBytes(readInputStream(STDIN_FILENO), imageType);
+        }
+        return readBankFile(path, imageType, Waiting::Allowed);
     } catch (const std::exception& error) {
         printFileError(path, error);
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "cli/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace sondrel::cli {
@@ -13,9 +14,49 @@ constexpr unsigned char kUtf8Latin1High = 0xC3;
 constexpr unsigned char kUtf8ContinuationMask = 0xC0;
 constexpr unsigned char kUtf8Continuation = 0x80;
 
-bool isControl(unsigned char c)
+bool isControl(char32_t c)
 {
     return c < 0x20 || (c >= kDelete && c <= kLastC1);
+}
+
+// The length of the well-formed UTF-8 sequence at the start of bytes and its code
+// point; 0 when there is none (a stray, overlong, surrogate or cut-off sequence).
+std::size_t utf8Sequence(std::string_view bytes, char32_t& codePoint)
+{
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    std::size_t length = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        minimum = 0x80;
+        codePoint = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        minimum = 0x800;
+        codePoint = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        minimum = 0x10000;
+        codePoint = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(bytes[i]);
+        if ((next & 0xC0) != 0x80) {
+            return 0;
+        }
+        codePoint = (codePoint << 6) | (next & 0x3Fu);
+    }
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    return codePoint < minimum || codePoint > 0x10FFFF || surrogate ? 0 : length;
 }
 
 void appendUtf8(std::string& out, unsigned char c)
@@ -37,6 +78,24 @@ std::string displayText(std::string_view latin1)
     for (const char ch : latin1) {
         const auto c = static_cast<unsigned char>(ch);
         appendUtf8(out, isControl(c) ? static_cast<unsigned char>('?') : c);
+    }
+    return out;
+}
+
+std::string displayBytes(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    while (!bytes.empty()) {
+        char32_t codePoint = 0;
+        const std::size_t length = utf8Sequence(bytes, codePoint);
+        if (length == 0 || isControl(codePoint)) {
+            out += '?';
+            bytes.remove_prefix(std::max<std::size_t>(length, 1));
+        } else {
+            out += bytes.substr(0, length);
+            bytes.remove_prefix(length);
+        }
     }
     return out;
 }

@@ -13,6 +13,7 @@
 #include "cli/Command.h"
 #include "cli/Diagnostics.h"
 #include "cli/Suggest.h"
+#include "files/FileIO.h"
 
 namespace sondrel::cli {
 namespace {
@@ -167,6 +168,7 @@ int dispatch(std::span<const char* const> args, const Command*& ran)
 int main(int argc, char** argv)
 {
     using namespace sondrel::cli;
+    sondrel::removeTemporaryFilesOnSignals();
     const std::span<const char* const> args(argv + 1,
                                             static_cast<std::size_t>(argc > 0 ? argc - 1 : 0));
     const Command* ran = nullptr;

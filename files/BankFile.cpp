@@ -19,9 +19,9 @@ LoadedBank readBankBytes(std::span<const std::uint8_t> bytes, int imageType)
     return document;
 }
 
-LoadedBank readBankFile(const std::string& path, int imageType)
+LoadedBank readBankFile(const std::string& path, int imageType, Waiting waiting)
 {
-    return readBankBytes(readInputFile(path), imageType);
+    return readBankBytes(readInputFile(path, waiting), imageType);
 }
 
 } // namespace sondrel

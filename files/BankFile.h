@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "files/FileIO.h"
 #include "files/FileKind.h"
 
 namespace sondrel {
@@ -17,6 +18,6 @@ namespace sondrel {
 LoadedBank readBankBytes(std::span<const std::uint8_t> bytes, int imageType);
 
 // readInputFile (codes 1 and 2), then readBankBytes.
-LoadedBank readBankFile(const std::string& path, int imageType);
+LoadedBank readBankFile(const std::string& path, int imageType, Waiting waiting = Waiting::Never);
 
 } // namespace sondrel

@@ -1,9 +1,15 @@
 #include "files/FileIO.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <climits>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,114 +18,539 @@
 namespace sondrel {
 namespace {
 
-std::string systemReason()
+constexpr std::size_t kReadChunk = 65536;
+// A single write(2) moves at most this much; larger buffers are written in a loop.
+constexpr std::size_t kWriteChunk = std::size_t{1} << 30;
+// The kernel follows at most 40 links in one name.
+constexpr int kMaxLinks = 40;
+constexpr std::string_view kTemporaryMark = ".sondrel-";
+constexpr std::size_t kRandomLength = 6;
+constexpr int kNameAttempts = 100;
+
+std::string systemReason(int error)
 {
-    return std::strerror(errno);
+    return std::strerror(error);
 }
 
-class FileCloser {
+Failure cannot(const char* verb, const std::string& path, const std::string& reason)
+{
+    return Failure(1, std::string(verb) + " " + path + ": " + reason);
+}
+
+// An open file descriptor, closed when it goes out of scope.
+class Descriptor {
 public:
-    explicit FileCloser(int fd) : m_fd(fd) {}
-    ~FileCloser()
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor()
     {
         if (m_fd >= 0) {
             ::close(m_fd);
         }
     }
-    FileCloser(const FileCloser&) = delete;
-    FileCloser& operator=(const FileCloser&) = delete;
-    int release()
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    [[nodiscard]] int get() const { return m_fd; }
+    [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
+    void reset(int fd)
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        m_fd = fd;
+    }
+    // 0, or the errno of a failed close (a delayed write error shows up here).
+    int close()
     {
         const int fd = m_fd;
         m_fd = -1;
-        return fd;
+        return fd >= 0 && ::close(fd) != 0 ? errno : 0;
     }
 
 private:
     int m_fd;
 };
 
-} // namespace
-
-std::vector<std::uint8_t> readWholeFile(const std::string& path, std::size_t maxSize)
+bool clearNonBlocking(int fd)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        throw Failure(1, systemReason());
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+// "a named pipe" for the kinds of files that are not regular files.
+const char* kindText(mode_t mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFDIR:
+        return "a folder";
+    case S_IFIFO:
+        return "a named pipe";
+    case S_IFCHR:
+        return "a character device";
+    case S_IFBLK:
+        return "a block device";
+    case S_IFSOCK:
+        return "a socket";
+    default:
+        return "not a regular file";
     }
-    FileCloser closer(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        throw Failure(1, systemReason());
-    }
-    if (S_ISDIR(info.st_mode)) {
-        throw Failure(1, "is a directory");
-    }
+}
+
+std::vector<std::uint8_t> readAll(int fd, std::size_t maxSize, std::size_t expected)
+{
     std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
+    bytes.reserve(std::min(expected, maxSize));
+    std::array<std::uint8_t, kReadChunk> chunk;
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const ssize_t n = ::read(fd, chunk.data(), chunk.size());
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            throw Failure(1, systemReason());
+            throw Failure(1, systemReason(errno));
         }
         if (n == 0) {
-            break;
+            return bytes;
         }
         if (static_cast<std::size_t>(n) > maxSize - bytes.size()) {
             throw Failure(2, "the file is too large");
         }
-        bytes.insert(bytes.end(), chunk, chunk + n);
+        bytes.insert(bytes.end(), chunk.data(), chunk.data() + n);
     }
-    return bytes;
 }
 
-void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes)
+// 0, or the errno of the write that failed.
+int writeAll(int fd, std::span<const std::uint8_t> bytes)
 {
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        throw Failure(1, "cannot create " + path + ": " + systemReason());
-    }
-    FileCloser closer(fd);
-    auto fail = [&](const std::string& reason) {
-        ::close(closer.release());
-        ::unlink(temp.c_str());
-        throw Failure(1, reason);
-    };
-    // New files get the usual permissions rather than mkstemp's private 0600.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    struct stat existing {};
-    const mode_t mode =
-        ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : (0666 & ~mask);
-    if (::fchmod(fd, mode) != 0) {
-        fail("cannot write " + path + ": " + systemReason());
-    }
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n =
+            ::write(fd, bytes.data() + done, std::min(bytes.size() - done, kWriteChunk));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            fail("cannot write " + path + ": " + systemReason());
+            return errno;
+        }
+        if (n == 0) {
+            return EIO;
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        fail("cannot write " + path + ": " + systemReason());
+    return 0;
+}
+
+// The temporary files of the writes in progress, in static storage so that a signal
+// handler can remove them with nothing but unlinkat. A slot is armed only while its
+// name and folder are complete.
+enum SlotState : int { kSlotFree, kSlotFilling, kSlotArmed };
+
+struct PendingSlot {
+    std::atomic<int> state{kSlotFree};
+    int folder = -1;
+    std::array<char, NAME_MAX + 1> name{};
+};
+
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free flags");
+// One slot per thread that writes at the same time; a write without a free slot
+// goes on unguarded.
+std::array<PendingSlot, 4> g_pending;
+
+extern "C" void removePendingAndEnd(int signalNumber)
+{
+    for (PendingSlot& slot : g_pending) {
+        if (slot.state.load(std::memory_order_acquire) == kSlotArmed) {
+            ::unlinkat(slot.folder, slot.name.data(), 0);
+        }
     }
-    if (::close(closer.release()) != 0) {
-        ::unlink(temp.c_str());
-        throw Failure(1, "cannot write " + path + ": " + systemReason());
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+}
+
+// The temporary file of one write: ".NAME.sondrel-XXXXXX" next to the target, created
+// and removed relative to the open folder, so that a folder renamed meanwhile still
+// loses it. Removed on destruction unless it was renamed over the target.
+class TemporaryFile {
+public:
+    TemporaryFile(int folder, const std::string& target, mode_t mode) : m_folder(folder)
+    {
+        for (PendingSlot& slot : g_pending) {
+            int expected = kSlotFree;
+            if (slot.state.compare_exchange_strong(expected, kSlotFilling)) {
+                m_slot = &slot;
+                break;
+            }
+        }
+        std::random_device seed;
+        std::mt19937 random(seed());
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            m_name = temporaryName(target, random);
+            arm();
+            m_fd.reset(::openat(m_folder, m_name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode));
+            if (m_fd.isOpen()) {
+                m_created = true;
+                return;
+            }
+            const int error = errno;
+            disarm();
+            if (error != EEXIST) {
+                release();
+                errno = error;
+                return;
+            }
+        }
+        release();
+        errno = EEXIST;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string reason = systemReason();
-        ::unlink(temp.c_str());
-        throw Failure(1, "cannot write " + path + ": " + reason);
+    ~TemporaryFile()
+    {
+        if (m_created && !m_kept) {
+            m_fd.close();
+            ::unlinkat(m_folder, m_name.c_str(), 0);
+        }
+        release();
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    [[nodiscard]] bool isOpen() const { return m_fd.isOpen(); }
+    [[nodiscard]] int fd() const { return m_fd.get(); }
+    int close() { return m_fd.close(); }
+
+    // 0, or the errno of the failed rename; afterwards the temporary name is gone.
+    int renameTo(const std::string& target)
+    {
+        if (::renameat(m_folder, m_name.c_str(), m_folder, target.c_str()) != 0) {
+            return errno;
+        }
+        m_kept = true;
+        return 0;
+    }
+
+private:
+    // The target's name shortened to fit the folder's name limit, never cut inside
+    // a UTF-8 sequence, with the mark and a random part.
+    std::string temporaryName(const std::string& target, std::mt19937& random) const
+    {
+        static constexpr char kLetters[] =
+            "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        const long limit = ::fpathconf(m_folder, _PC_NAME_MAX);
+        const std::size_t maxName =
+            limit > 0 ? std::min<std::size_t>(static_cast<std::size_t>(limit), NAME_MAX)
+                      : std::size_t{NAME_MAX};
+        const std::size_t overhead = 1 + kTemporaryMark.size() + kRandomLength;
+        std::size_t keep = std::min(target.size(), maxName > overhead ? maxName - overhead : 0);
+        while (keep > 0 && keep < target.size() &&
+               (static_cast<unsigned char>(target[keep]) & 0xC0) == 0x80) {
+            --keep;
+        }
+        std::string name = "." + target.substr(0, keep) + std::string(kTemporaryMark);
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+        for (std::size_t i = 0; i < kRandomLength; ++i) {
+            name += kLetters[pick(random)];
+        }
+        return name;
+    }
+
+    void arm()
+    {
+        if (m_slot != nullptr) {
+            m_slot->folder = m_folder;
+            std::memcpy(m_slot->name.data(), m_name.c_str(), m_name.size() + 1);
+            m_slot->state.store(kSlotArmed, std::memory_order_release);
+        }
+    }
+    void disarm()
+    {
+        if (m_slot != nullptr) {
+            m_slot->state.store(kSlotFilling, std::memory_order_release);
+        }
+    }
+    void release()
+    {
+        if (m_slot != nullptr) {
+            m_slot->state.store(kSlotFree, std::memory_order_release);
+            m_slot = nullptr;
+        }
+    }
+
+    int m_folder;
+    PendingSlot* m_slot = nullptr;
+    std::string m_name;
+    Descriptor m_fd;
+    bool m_created = false;
+    bool m_kept = false;
+};
+
+struct Place {
+    std::string folder;
+    std::string name;
+};
+
+Place splitPath(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return {".", path};
+    }
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+bool isLink(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// The name at the end of a chain of links, so that the file there is replaced and
+// the links stay links. The kernel already opened the same file through `path`
+// (which also applies its rules on following links), so the chain must end at it.
+std::string linkedFile(const std::string& path, const struct stat& opened)
+{
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0) {
+            break;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            if (S_ISREG(info.st_mode) && info.st_dev == opened.st_dev &&
+                info.st_ino == opened.st_ino) {
+                return current;
+            }
+            break;
+        }
+        std::string target(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1, '\0');
+        const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+            break;
+        }
+        target.resize(static_cast<std::size_t>(length));
+        current = target.front() == '/' ? target : splitPath(current).folder + "/" + target;
+    }
+    throw cannot("cannot write", path, "the file behind the link cannot be found by its name");
+}
+
+Failure openRefusal(const std::string& path, int error)
+{
+    if (error == EISDIR) {
+        return cannot("cannot write", path, "is a folder");
+    }
+    struct stat info {};
+    if (error == ENXIO && ::stat(path.c_str(), &info) == 0) {
+        if (S_ISFIFO(info.st_mode)) {
+            return cannot("cannot write", path, "no program is reading from the named pipe");
+        }
+        if (S_ISSOCK(info.st_mode)) {
+            return cannot("cannot write", path, "is a socket, which cannot be written as a file");
+        }
+    }
+    return cannot("cannot write", path, systemReason(error));
+}
+
+// writeAll with SIGPIPE held back, so that a pipe whose reader went away is a
+// failure to report ("Broken pipe") rather than the end of the process.
+int writeAllWithoutSigpipe(int fd, std::span<const std::uint8_t> bytes)
+{
+    sigset_t pipeOnly;
+    sigset_t before;
+    sigemptyset(&pipeOnly);
+    sigaddset(&pipeOnly, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipeOnly, &before);
+    sigset_t pending;
+    const bool alreadyPending = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
+    const int error = writeAll(fd, bytes);
+    if (error == EPIPE && !alreadyPending) {
+        const timespec now{};
+        while (::sigtimedwait(&pipeOnly, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return error;
+}
+
+// A device, pipe or socket: written where it is, never replaced.
+void writeInPlace(Descriptor& file, const struct stat& info, const std::string& path,
+                  std::span<const std::uint8_t> bytes)
+{
+    int error = clearNonBlocking(file.get()) ? 0 : errno;
+    if (error == 0) {
+        error = writeAllWithoutSigpipe(file.get(), bytes);
+    }
+    if (error == 0 && S_ISBLK(info.st_mode) && ::fsync(file.get()) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        error = file.close();
+    }
+    if (error != 0) {
+        throw cannot("cannot write", path, systemReason(error));
+    }
+}
+
+// The new file gets the old one's owner and group where this process may set them
+// (root always may; others may at least pass it to a group they belong to), then its
+// mode, less the set-id bits of an owner or group it could not keep.
+int keepOwnerAndMode(int fd, const struct stat& old)
+{
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        static_cast<void>(::fchown(fd, static_cast<uid_t>(-1), old.st_gid));
+    }
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) {
+        return errno;
+    }
+    mode_t mode = old.st_mode & 07777;
+    if (now.st_uid != old.st_uid) {
+        mode &= static_cast<mode_t>(~S_ISUID);
+    }
+    if (now.st_gid != old.st_gid) {
+        mode &= static_cast<mode_t>(~S_ISGID);
+    }
+    return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+// Writes a temporary file next to `target` and renames it over target; `shown` is the
+// name the user gave. `old` describes the file that is replaced, null for a new one.
+void replaceFile(const std::string& target, const std::string& shown,
+                 std::span<const std::uint8_t> bytes, const struct stat* old)
+{
+    const Place place = splitPath(target);
+    if (place.name.empty()) {
+        throw cannot("cannot create", shown, "the name ends in /, so it names a folder");
+    }
+    Descriptor folder(::open(place.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A folder that may be written but not listed can still take the file; it just
+    // cannot be synced.
+    bool canSyncFolder = true;
+    if (!folder.isOpen() && errno == EACCES) {
+        folder.reset(::open(place.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        canSyncFolder = false;
+    }
+    if (!folder.isOpen()) {
+        throw cannot("cannot create", shown, systemReason(errno));
+    }
+    // A new file gets 0666 less the umask (and the folder's default ACL) from the
+    // kernel; a replacement starts private and takes the old file's mode.
+    TemporaryFile temp(folder.get(), place.name, old != nullptr ? 0600 : 0666);
+    if (!temp.isOpen()) {
+        throw cannot("cannot create", shown, systemReason(errno));
+    }
+    int error = old != nullptr ? keepOwnerAndMode(temp.fd(), *old) : 0;
+    if (error == 0) {
+        error = writeAll(temp.fd(), bytes);
+    }
+    if (error == 0 && ::fsync(temp.fd()) != 0) {
+        error = errno;
+    }
+    if (error == 0) {
+        error = temp.close();
+    }
+    if (error == 0) {
+        error = temp.renameTo(place.name);
+    }
+    if (error != 0) {
+        throw cannot("cannot write", shown, systemReason(error));
+    }
+    // The rename reaches the disk only with its folder; file systems that cannot sync
+    // a folder say EINVAL.
+    if (canSyncFolder && ::fsync(folder.get()) != 0 && errno != EINVAL) {
+        throw cannot("cannot write", shown, systemReason(errno));
+    }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> readWholeFile(const std::string& path, std::size_t maxSize,
+                                        Waiting waiting)
+{
+    const int flags =
+        O_RDONLY | O_NOCTTY | O_CLOEXEC | (waiting == Waiting::Never ? O_NONBLOCK : 0);
+    Descriptor file(::open(path.c_str(), flags));
+    if (!file.isOpen()) {
+        throw Failure(1, systemReason(errno));
+    }
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) {
+        throw Failure(1, systemReason(errno));
+    }
+    if (S_ISDIR(info.st_mode)) {
+        throw Failure(1, "is a folder");
+    }
+    const bool regular = S_ISREG(info.st_mode);
+    if (waiting == Waiting::Never) {
+        if (!regular) {
+            throw Failure(1, std::string("is ") + kindText(info.st_mode) + ", not a regular file");
+        }
+        if (!clearNonBlocking(file.get())) {
+            throw Failure(1, systemReason(errno));
+        }
+    }
+    const auto size = static_cast<std::size_t>(regular ? std::max<off_t>(info.st_size, 0) : 0);
+    if (size > maxSize) {
+        throw Failure(2, "the file is too large");
+    }
+    return readAll(file.get(), maxSize, size);
+}
+
+std::vector<std::uint8_t> readWholeStream(int fd, std::size_t maxSize)
+{
+    return readAll(fd, maxSize, 0);
+}
+
+void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         Waiting waiting)
+{
+    if (path.empty()) {
+        throw Failure(1, "cannot write: the file name is empty");
+    }
+    // Opening the target for writing (without truncating it) lets the kernel decide,
+    // with every rule it has, whether this process may write it.
+    const int flags =
+        O_WRONLY | O_NOCTTY | O_CLOEXEC | (waiting == Waiting::Never ? O_NONBLOCK : 0);
+    Descriptor existing(::open(path.c_str(), flags));
+    if (!existing.isOpen()) {
+        const int error = errno;
+        if (error != ENOENT) {
+            throw openRefusal(path, error);
+        }
+        if (isLink(path)) {
+            throw cannot("cannot write", path, "the link points to a missing file");
+        }
+        replaceFile(path, path, bytes, nullptr);
+        return;
+    }
+    struct stat info {};
+    if (::fstat(existing.get(), &info) != 0) {
+        throw cannot("cannot write", path, systemReason(errno));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        writeInPlace(existing, info, path, bytes);
+        return;
+    }
+    existing.close();
+    replaceFile(isLink(path) ? linkedFile(path, info) : path, path, bytes, &info);
+}
+
+void writeWholeStream(int fd, std::span<const std::uint8_t> bytes, const std::string& name)
+{
+    if (const int error = writeAll(fd, bytes); error != 0) {
+        throw cannot("cannot write", name, systemReason(error));
+    }
+}
+
+void removeTemporaryFilesOnSignals()
+{
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        if (::sigaction(signalNumber, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction action {};
+        action.sa_handler = removePendingAndEnd;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signalNumber, &action, nullptr);
     }
 }
 

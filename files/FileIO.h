@@ -1,6 +1,8 @@
-// Whole-file reading and atomic writing for every format: a file is read into
-// memory in one go, and written to a temporary file in the same folder that is
-// renamed over the destination only when everything was written.
+// Whole-file reading and safe writing for every format. A file is read into
+// memory in one go. A regular file is written to a temporary file in its own
+// folder (".NAME.sondrel-XXXXXX") that is synced and renamed over it only when
+// everything was written; a link is written through to the file it names, and a
+// device or pipe is written in place.
 #pragma once
 
 #include <cstddef>
@@ -12,15 +14,41 @@
 
 namespace sondrel {
 
-// Raises Failure code 1 when the file cannot be opened or read (the reason names why),
-// code 2 when it holds more than maxSize bytes: a device or pipe may never end.
+// Whether opening a file may wait for another program. The GUI's one thread must
+// never wait: it reads regular files only, and a named pipe that no program reads
+// is refused as a destination. The tool waits as a shell redirection does, and
+// reads pipes and devices as well.
+enum class Waiting { Never, Allowed };
+
+// Raises Failure code 1 when the file cannot be opened or read (the reason names why;
+// with Waiting::Never also for anything but a regular file), code 2 when it holds
+// more than maxSize bytes: a device or pipe may never end.
 std::vector<std::uint8_t>
 readWholeFile(const std::string& path,
-              std::size_t maxSize = std::numeric_limits<std::size_t>::max());
+              std::size_t maxSize = std::numeric_limits<std::size_t>::max(),
+              Waiting waiting = Waiting::Never);
 
-// Raises Failure code 1 when the file cannot be created or written; the old file,
-// if any, is then left as it was and no temporary file remains.
-void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+// The rest of an open descriptor (standard input), with the codes of readWholeFile.
+std::vector<std::uint8_t> readWholeStream(int fd, std::size_t maxSize);
+
+// Writes the file so that it is replaced whole or not at all. An existing file that
+// this process may not open for writing is refused, as is a link to a missing file
+// and a folder. A link is written through: the file at the end of the chain is
+// replaced, and keeps its mode and, where the process may set them, its owner and
+// group; other hard links keep the old content. A device, pipe or socket is written
+// in place. Raises Failure code 1 naming the path and the reason; the old file, if
+// any, is then left as it was and no temporary file remains.
+void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                         Waiting waiting = Waiting::Never);
+
+// Writes all bytes to an open descriptor (standard output); Failure code 1 naming
+// `name` when they cannot be written.
+void writeWholeStream(int fd, std::span<const std::uint8_t> bytes, const std::string& name);
+
+// From now on SIGINT, SIGTERM and SIGHUP remove the temporary file of a write in
+// progress, then end the process as the signal would have. A signal that the
+// process ignores stays ignored. For both front ends, once at start-up.
+void removeTemporaryFilesOnSignals();
 
 // The writer contract of the export commands: 0 on success, 1 on failure, with
 // the reason in *reason when given.

@@ -82,12 +82,11 @@ void recognise(LoadedBank& loaded, std::span<const std::uint8_t> bytes, int imag
     }
 }
 
-} // namespace
-
-std::vector<std::uint8_t> readInputFile(const std::string& path)
+// The read's failures in the import's codes.
+template <typename Read> std::vector<std::uint8_t> readInput(Read read)
 {
     try {
-        return readWholeFile(path, kMaxInputFileSize);
+        return read();
     } catch (const Failure& f) {
         if (f.code() == kImportUnreadable) {
             throw Failure(kImportUnreadable, std::string("cannot read: ") + f.what());
@@ -96,6 +95,18 @@ std::vector<std::uint8_t> readInputFile(const std::string& path)
     } catch (const std::bad_alloc&) {
         throw Failure(kImportTooLarge, "out of memory");
     }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> readInputFile(const std::string& path, Waiting waiting)
+{
+    return readInput([&] { return readWholeFile(path, kMaxInputFileSize, waiting); });
+}
+
+std::vector<std::uint8_t> readInputStream(int fd)
+{
+    return readInput([&] { return readWholeStream(fd, kMaxInputFileSize); });
 }
 
 LoadedBank importBank(std::span<const std::uint8_t> bytes, int imageType)

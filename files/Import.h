@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "files/FileIO.h"
 #include "files/FileKind.h"
 
 namespace sondrel {
@@ -38,8 +39,11 @@ inline constexpr int kImageTypeWave22 = 2;
 inline constexpr int kImageTypeWave23 = 3;
 
 // The whole file, for the import or the native reader: code 1 when it cannot be
-// read, code 2 when it holds more than kMaxInputFileSize bytes.
-std::vector<std::uint8_t> readInputFile(const std::string& path);
+// read (with Waiting::Never also when it is not a regular file), code 2 when it
+// holds more than kMaxInputFileSize bytes.
+std::vector<std::uint8_t> readInputFile(const std::string& path, Waiting waiting = Waiting::Never);
+// The same for the rest of an open descriptor (standard input).
+std::vector<std::uint8_t> readInputStream(int fd);
 
 // The bank of a whole foreign file and its kind; imageType -1, 2 or 3 decides the
 // layout of a memory image. Raises Failure with an ImportCode (3, 5, 6, 7, 2 for
