@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 #include "app/SondrelApp.h"
 #include "app/View.h"
+#include "files/BankStream.h"
 #include "model/Bank.h"
 #include "views/BankFileCommands.h"
 
@@ -39,7 +40,7 @@ CSondrelDoc::~CSondrelDoc() = default;
 
 void CSondrelDoc::Serialize(sondrel::Archive& archive)
 {
-    m_pBank->serialize(archive);
+    sondrel::serialize(*m_pBank, archive);
 }
 
 bool CSondrelDoc::OnCmdMsg(int id)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "files/FxbFile.h"
 #include "model/Archive.h"
 #include "model/Bank.h"
 #include "model/Bytes.h"
@@ -15,51 +16,19 @@
 namespace sondrel {
 namespace {
 
-constexpr std::uint32_t kChunkMagic = fourCC("CcnK");
-constexpr std::uint32_t kBankMagic = fourCC("FxBk");
-constexpr std::uint32_t kProgramMagic = fourCC("FxCk");
 constexpr std::uint32_t kBankId = fourCC("WtmC");
 constexpr std::uint32_t kRecordId = fourCC("SdrB");
 constexpr std::int32_t kBankRecordParams = 3;
 constexpr std::int32_t kProgramParams = 143;
 constexpr std::int32_t kCombiParams = 30;
-constexpr std::size_t kRecordHeaderSize = 28;
-constexpr std::size_t kNameAt = 28;
-constexpr std::size_t kParamsAt = 56;
+constexpr std::size_t kNameAt = kFxbProgramNameAt;
+constexpr std::size_t kParamsAt = kFxbProgramParamsAt;
 constexpr std::size_t kRecordStartSize = 60; // header, name and the first parameter
 
+static_assert(kBankHeaderSize == kFxbBankHeaderSize);
 static_assert(kParamsAt + 4 * kProgramParams == kProgramStreamRecordSize);
 static_assert(kParamsAt + 4 * kCombiParams == kCombiStreamRecordSize);
 static_assert(kParamsAt + 4 * kBankRecordParams == kBankRecordSize);
-
-// The seven words that open every header and record.
-struct RecordHeader {
-    std::uint32_t chunkMagic;
-    std::int32_t byteSize;
-    std::uint32_t fxMagic;
-    std::int32_t version;
-    std::uint32_t fxId;
-    std::int32_t fxVersion;
-    std::int32_t count;
-};
-static_assert(sizeof(RecordHeader) == kRecordHeaderSize && kRecordHeaderSize == kNameAt);
-
-void putHeader(std::uint8_t* p, const RecordHeader& h)
-{
-    writeBE32(p, h.chunkMagic);
-    writeBE32s(p + 4, h.byteSize);
-    writeBE32(p + 8, h.fxMagic);
-    writeBE32s(p + 12, h.version);
-    writeBE32(p + 16, h.fxId);
-    writeBE32s(p + 20, h.fxVersion);
-    writeBE32s(p + 24, h.count);
-}
-
-RecordHeader getHeader(const std::uint8_t* p)
-{
-    return {readBE32(p),      readBE32s(p + 4),  readBE32(p + 8),  readBE32s(p + 12),
-            readBE32(p + 16), readBE32s(p + 20), readBE32s(p + 24)};
-}
 
 // Copies the name field as strncpy does: the text, then NUL to the end of the field.
 void putName(std::uint8_t* p, const char (&field)[kNameSize])
@@ -81,14 +50,14 @@ void putParam(std::uint8_t* params, std::size_t k, std::int32_t value)
     writeBEFloat(params + 4 * k, static_cast<float>(value));
 }
 
-constexpr RecordHeader recordHeader(std::int32_t count)
+constexpr FxbHeader recordHeader(std::int32_t count)
 {
-    return {kChunkMagic, 0, kProgramMagic, 0, kRecordId, 1, count};
+    return {.fxMagic = kFxbProgramMagic, .fxId = kRecordId, .fxVersion = 1, .count = count};
 }
 
 void storeProgram(std::uint8_t* out, const Program& program)
 {
-    putHeader(out, recordHeader(kProgramParams));
+    writeFxbHeaderBE(out, recordHeader(kProgramParams));
     putName(out + kNameAt, program.name);
     std::uint8_t* params = out + kParamsAt;
     std::size_t k = 0;
@@ -105,7 +74,7 @@ void storeProgram(std::uint8_t* out, const Program& program)
 
 void storeCombi(std::uint8_t* out, const Combiprogram& combi)
 {
-    putHeader(out, recordHeader(kCombiParams));
+    writeFxbHeaderBE(out, recordHeader(kCombiParams));
     putName(out + kNameAt, combi.name);
     std::uint8_t* params = out + kParamsAt;
     std::size_t k = 0;
@@ -150,9 +119,9 @@ std::array<std::uint8_t, Size> readRecord(Archive& archive, std::int32_t paramCo
     if (archive.read(record.data(), kRecordStartSize) < kRecordStartSize) {
         throw Failure(kShortRecordStart, "the file ends inside a record");
     }
-    const RecordHeader h = getHeader(record.data());
-    if (h.chunkMagic != kChunkMagic || h.fxMagic != kProgramMagic || h.fxId != kRecordId ||
-        h.fxVersion != 1 || h.count != paramCount) {
+    const FxbHeader h = readFxbHeaderBE(record.data());
+    if (h.chunkMagic != kFxbChunkMagicValue || h.fxMagic != kFxbProgramMagic ||
+        h.fxId != kRecordId || h.fxVersion != 1 || h.count != paramCount) {
         throw Failure(kBadRecord, "a record has an unexpected header");
     }
     const std::size_t rest = Size - kRecordStartSize;
@@ -215,9 +184,9 @@ void loadBank(Bank& bank, Archive& archive)
     if (archive.read(header.data(), header.size()) < header.size()) {
         throw Failure(kShortBankHeader, "the file is too short for a bank header");
     }
-    const RecordHeader bh = getHeader(header.data());
-    if (bh.chunkMagic != kChunkMagic || bh.fxMagic != kBankMagic || bh.fxId != kBankId ||
-        bh.fxVersion < 1 || bh.count < 1) {
+    const FxbHeader bh = readFxbHeaderBE(header.data());
+    if (bh.chunkMagic != kFxbChunkMagicValue || bh.fxMagic != kFxbRegularBank ||
+        bh.fxId != kBankId || bh.fxVersion < 1 || bh.count < 1) {
         throw Failure(kBadBankHeader, "not a Sondrel bank (bad bank header)");
     }
 
@@ -225,9 +194,9 @@ void loadBank(Bank& bank, Archive& archive)
     if (archive.read(record.data(), record.size()) < record.size()) {
         throw Failure(kShortBankRecord, "the file ends inside the bank record");
     }
-    const RecordHeader rh = getHeader(record.data());
-    if (rh.chunkMagic != kChunkMagic || rh.fxMagic != kProgramMagic || rh.fxId != kRecordId ||
-        rh.fxVersion < 1 || rh.count < kBankRecordParams) {
+    const FxbHeader rh = readFxbHeaderBE(record.data());
+    if (rh.chunkMagic != kFxbChunkMagicValue || rh.fxMagic != kFxbProgramMagic ||
+        rh.fxId != kRecordId || rh.fxVersion < 1 || rh.count < kBankRecordParams) {
         throw Failure(kBadBankRecord, "bad bank record");
     }
     const auto counts =
@@ -266,11 +235,9 @@ void loadBank(Bank& bank, Archive& archive)
 
 bool startsWithBankHeader(std::span<const std::uint8_t> bytes)
 {
-    constexpr std::size_t kFxMagicAt = offsetof(RecordHeader, fxMagic);
-    constexpr std::size_t kFxIdAt = offsetof(RecordHeader, fxId);
-    return bytes.size() >= kFxIdAt + 4 && readBE32(bytes.data()) == kChunkMagic &&
-           readBE32(bytes.data() + kFxMagicAt) == kBankMagic &&
-           readBE32(bytes.data() + kFxIdAt) == kBankId;
+    return bytes.size() >= kFxbFxId + 4 && readBE32(bytes.data()) == kFxbChunkMagicValue &&
+           readBE32(bytes.data() + kFxbFxMagic) == kFxbRegularBank &&
+           readBE32(bytes.data() + kFxbFxId) == kBankId;
 }
 
 std::vector<std::uint8_t> writeBankStream(const Bank& bank)
@@ -281,10 +248,13 @@ std::vector<std::uint8_t> writeBankStream(const Bank& bank)
                                   programs * kProgramStreamRecordSize +
                                   combis * kCombiStreamRecordSize);
     std::uint8_t* p = out.data();
-    putHeader(p, {kChunkMagic, 0, kBankMagic, 1, kBankId, 1,
-                  bank.programCount() + bank.combiCount() + 1});
+    writeFxbHeaderBE(p, {.fxMagic = kFxbRegularBank,
+                         .version = 1,
+                         .fxId = kBankId,
+                         .fxVersion = 1,
+                         .count = bank.programCount() + bank.combiCount() + 1});
     p += kBankHeaderSize;
-    putHeader(p, {kChunkMagic, 0, kProgramMagic, 0, kRecordId, 1, kBankRecordParams});
+    writeFxbHeaderBE(p, recordHeader(kBankRecordParams));
     putName(p + kNameAt, bank.name);
     putParam(p + kParamsAt, 0, bank.programCount());
     putParam(p + kParamsAt, 1, bank.combiCount());
@@ -305,34 +275,34 @@ void readBankStream(Bank& bank, std::span<const std::uint8_t> bytes)
     loadBank(bank, archive);
 }
 
-void Bank::serialize(Archive& archive)
+void serialize(Bank& bank, Archive& archive)
 {
     if (archive.isLoading()) {
-        loadBank(*this, archive);
+        loadBank(bank, archive);
     } else {
-        const std::vector<std::uint8_t> stream = writeBankStream(*this);
+        const std::vector<std::uint8_t> stream = writeBankStream(bank);
         archive.write(stream.data(), stream.size());
     }
 }
 
-void Program::serialize(Archive& archive)
+void serialize(Program& program, Archive& archive)
 {
     if (archive.isLoading()) {
-        loadProgram(*this, archive);
+        loadProgram(program, archive);
     } else {
         std::array<std::uint8_t, kProgramStreamRecordSize> record{};
-        storeProgram(record.data(), *this);
+        storeProgram(record.data(), program);
         archive.write(record.data(), record.size());
     }
 }
 
-void Combiprogram::serialize(Archive& archive)
+void serialize(Combiprogram& combi, Archive& archive)
 {
     if (archive.isLoading()) {
-        loadCombi(*this, archive);
+        loadCombi(combi, archive);
     } else {
         std::array<std::uint8_t, kCombiStreamRecordSize> record{};
-        storeCombi(record.data(), *this);
+        storeCombi(record.data(), combi);
         archive.write(record.data(), record.size());
     }
 }

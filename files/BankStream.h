@@ -14,7 +14,10 @@
 
 namespace sondrel {
 
+class Archive;
 class Bank;
+class Combiprogram;
+class Program;
 
 inline constexpr std::size_t kBankHeaderSize = 156;
 inline constexpr std::size_t kBankRecordSize = 68;
@@ -42,5 +45,11 @@ std::vector<std::uint8_t> writeBankStream(const Bank& bank);
 // Reads a whole stream into bank; raises Failure with one of the codes above and
 // then leaves the bank as it was. Never allocates for more records than the bytes hold.
 void readBankStream(Bank& bank, std::span<const std::uint8_t> bytes);
+
+// The bank stream through an archive: a storing archive takes the whole stream (or
+// one record), a loading archive is read as above.
+void serialize(Bank& bank, Archive& archive);
+void serialize(Program& program, Archive& archive);
+void serialize(Combiprogram& combi, Archive& archive);
 
 } // namespace sondrel

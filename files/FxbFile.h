@@ -1,9 +1,8 @@
 // A VST preset bank (".fxb") held whole in memory. On disk every word is big-endian:
-//   bank header      156 bytes  'CcnK' byteSize fxMagic version fxId fxVersion programCount,
-//                               128 reserved bytes
-//   'FxBk' bank      programCount program chunks back to back, each:
-//                    'CcnK' byteSize 'FxCk' version fxId fxVersion paramCount, name[28],
-//                    paramCount floats
+//   bank header      156 bytes: the chunk header (model/FxbChunk.h) with the fx magic
+//                    'FxBk' or 'FBCh' and the number of programs, then 128 reserved bytes
+//   'FxBk' bank      that many program chunks back to back, each the chunk header with
+//                    'FxCk' and the parameter count, name[28], then that many floats
 //   'FBCh' bank      chunk size (offset 156), then that many opaque bytes (offset 160)
 // In memory the bank header words, the chunk size and, in an 'FxBk' bank, every program's
 // seven header words and its parameters are held in host order; names, reserved bytes,
@@ -16,35 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "model/Bytes.h"
+#include "model/FxbChunk.h"
 
 namespace sondrel {
 
-// The seven words that open the bank header and every program chunk, by byte offset.
-enum FxbWord : std::size_t {
-    kFxbChunkMagic = 0,
-    kFxbByteSize = 4,
-    kFxbFxMagic = 8,
-    kFxbVersion = 12,
-    kFxbFxId = 16,
-    kFxbFxVersion = 20,
-    kFxbCount = 24, // programs in the bank header, parameters in a program chunk
-};
-
-inline constexpr std::size_t kFxbHeaderWords = 7;
 inline constexpr std::size_t kFxbBankHeaderSize = 156;
 inline constexpr std::size_t kFxbChunkSizeAt = 156;
 inline constexpr std::size_t kFxbChunkAt = 160;
-inline constexpr std::size_t kFxbProgramNameAt = 28;
-inline constexpr std::size_t kFxbProgramParamsAt = 56;
 inline constexpr std::int32_t kFxbMaxVersion = 2;
 // The chunk size is a signed word on disk; sizes from 2^31 on are refused.
 inline constexpr std::size_t kFxbMaxChunkSize = 0x7FFFFFFF;
-
-inline constexpr std::uint32_t kFxbChunkMagicValue = fourCC("CcnK");
-inline constexpr std::uint32_t kFxbRegularBank = fourCC("FxBk");
-inline constexpr std::uint32_t kFxbChunkBank = fourCC("FBCh");
-inline constexpr std::uint32_t kFxbProgramMagic = fourCC("FxCk");
 
 class FxbFile {
 public:

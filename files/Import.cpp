@@ -8,14 +8,12 @@
 #include "files/FxbFile.h"
 #include "files/Simulator.h"
 #include "files/SysEx.h"
+#include "files/Wave2VFxb.h"
 #include "files/Waveterm.h"
 #include "model/Failure.h"
 
 namespace sondrel {
 namespace {
-
-constexpr std::array<std::uint8_t, 4> kFxbMagic{'C', 'c', 'n', 'K'};
-constexpr std::uint32_t kSimulatorFxId = fourCC("Krvn");
 
 template <std::size_t N>
 bool startsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, N>& magic)
@@ -29,13 +27,13 @@ void loadFxb(LoadedBank& loaded, std::span<const std::uint8_t> bytes, int imageT
     if (!fxb.parse(bytes)) {
         throw Failure(kImportBadFxb, "not a valid FXB bank");
     }
-    if (fxb.isChunkBank() && fxb.fxId() == kSimulatorFxId) {
+    if (isSimulatorSnapshot(fxb)) {
         loaded.kind = FileKind::Simulator;
         loadSimulatorChunk(fxb, loaded.bank, imageType);
         return;
     }
     loaded.kind = fxb.isChunkBank() ? FileKind::Wave2VChunk : FileKind::Wave2VRegular;
-    if (!loaded.bank.loadWave2V(fxb)) {
+    if (!loadWave2V(loaded.bank, fxb)) {
         throw Failure(kImportBadFxb, "not a Wave 2.V bank that can be read");
     }
 }
@@ -63,7 +61,7 @@ void recognise(LoadedBank& loaded, std::span<const std::uint8_t> bytes, int imag
         loaded.kind = FileKind::SysEx;
         const auto image = decodeSysEx(bytes);
         loaded.bank.loadImage(image.data(), imageType);
-    } else if (startsWith(bytes, kFxbMagic)) {
+    } else if (bytes.size() >= 4 && readBE32(bytes.data()) == kFxbChunkMagicValue) {
         loadFxb(loaded, bytes, imageType);
     } else if (startsWith(bytes, kWavetermBMagic)) {
         loaded.kind = FileKind::WavetermB;

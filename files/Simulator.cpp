@@ -89,6 +89,11 @@ int imageTypeOf(const std::uint8_t* chunk, int fallbackType)
 
 } // namespace
 
+bool isSimulatorSnapshot(const FxbFile& fxbFile)
+{
+    return fxbFile.isChunkBank() && fxbFile.fxId() == kSimulatorFxId;
+}
+
 void loadSimulatorChunk(const FxbFile& fxbFile, Bank& bank, int fallbackType)
 {
     const std::uint8_t* chunk = fxbFile.chunk();

@@ -22,6 +22,9 @@ inline constexpr std::size_t kSimulatorFileSize = 65927;
 // The reader looks at chunk bytes up to FFFF.
 inline constexpr std::size_t kSimulatorMinChunkSize = 0x10000;
 
+// True for an 'FBCh' bank with fx id 'Krvn'; an 'FxBk' bank with that id is no snapshot.
+[[nodiscard]] bool isSimulatorSnapshot(const FxbFile& fxbFile);
+
 // Loads the memory image of a snapshot into bank. The image type comes from the
 // operating-system version when a system is loaded, from fallbackType (-1, 2 or 3)
 // otherwise. Raises Failure code 3 for a file that holds no chunk of 65536 bytes.

@@ -1,6 +1,10 @@
-// The Wave 2.V bank files of the export: a regular 'FxBk' bank of 128 programs
-// (52892 bytes), optionally followed by zero bytes up to the file length that the
-// Waldorf variants use (53000).
+// Wave 2.V banks: ".fxb" files with fx id '2900' in two forms.
+//   regular 'FxBk' bank   the bank header, then program chunks 'CcnK' .. 'FxCk' .. '2900',
+//                         each one program record; the export writes 128 of them (52892
+//                         bytes), the Waldorf variants followed by zero bytes up to 53000
+//   'FBCh' chunk bank     the chunk is a run of big-endian program records with the fx
+//                         magic 'FPCh'; records with another parameter count than 89 are
+//                         skipped. Below fx version 1.2.3 their count is little-endian.
 #pragma once
 
 #include <cstddef>
@@ -8,12 +12,33 @@
 #include <string>
 #include <vector>
 
+#include "files/FxbFile.h"
+#include "model/Program.h"
+
 namespace sondrel {
 
 class Bank;
 
-inline constexpr std::size_t kWave2VSteinbergFileLength = 52892;
+inline constexpr int kWave2VBankPrograms = 128;
+inline constexpr std::size_t kWave2VBankSize =
+    kFxbBankHeaderSize + kWave2VBankPrograms * kWave2VRecordSize;
+inline constexpr std::size_t kWave2VSteinbergFileLength = kWave2VBankSize;
 inline constexpr std::size_t kWave2VWaldorfFileLength = 53000;
+// From this fxVersion (1.2.3) on, chunk records store their parameter count big-endian.
+inline constexpr std::int32_t kWave2VBigEndianCountVersion = 0x10203;
+static_assert(kWave2VBankSize == 52892);
+
+// Loads a parsed Wave 2.V bank into bank, each program flagged isWave2V. False when the
+// file is refused: a file that is not a '2900' bank, a negative program count, or a chunk
+// bank announcing none or more than 65,536 leaves the bank unchanged; a fault met while
+// reading the programs empties it.
+[[nodiscard]] bool loadWave2V(Bank& bank, const FxbFile& fxbFile);
+
+// The 128-program regular bank, kWave2VBankSize bytes into a zeroed buffer: programs
+// first..last (clamped to the bank's first 128) of the given group, then default programs
+// named "Basic 2.2".
+void storeWave2V(const Bank& bank, std::uint8_t* out, int first, int last, int groupIndex,
+                 std::int32_t fxVersion);
 
 // The file's bytes: programs 0..127 of the bank (group a), then "Basic 2.2" defaults;
 // never shorter than the 52892-byte bank itself.

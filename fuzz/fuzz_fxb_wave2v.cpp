@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/FxbFile.h"
+#include "files/Wave2VFxb.h"
 #include "model/Bank.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -20,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     sondrel::Bank bank(87, 20);
-    static_cast<void>(bank.loadWave2V(file));
+    static_cast<void>(sondrel::loadWave2V(bank, file));
     return 0;
 }

@@ -36,7 +36,6 @@ public:
     [[nodiscard]] std::size_t remaining() const { return m_reader.remaining(); }
 
     [[nodiscard]] const std::vector<std::uint8_t>& stored() const { return m_stored; }
-    [[nodiscard]] std::vector<std::uint8_t> takeStored() { return std::move(m_stored); }
 
 private:
     bool m_loading = false;

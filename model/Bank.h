@@ -13,9 +13,6 @@
 
 namespace sondrel {
 
-class Archive;
-class FxbFile;
-
 inline constexpr std::size_t kImageSize = 5120;
 inline constexpr int kDocumentPrograms = 87;
 inline constexpr int kDocumentCombis = 20;
@@ -52,17 +49,6 @@ public:
     // anything else: decided by the combiprogram markers.
     void loadImage(const std::uint8_t* image, int type);
     void storeImage(std::uint8_t* image, int first, int last) const;
-
-    // Wave 2.V banks. False when the file is refused: a file that is not a "2900" bank,
-    // a negative program count, or a chunk bank announcing none or more than 65,536
-    // leaves the bank unchanged; a fault met while reading the programs empties it.
-    [[nodiscard]] bool loadWave2V(const FxbFile& fxbFile);
-    // The 128-program regular bank, 52892 bytes into a zeroed buffer.
-    void storeWave2V(std::uint8_t* out, int first, int last, int groupIndex,
-                     std::int32_t fxVersion) const;
-
-    // The whole bank stream; loading raises Failure with the reader's codes.
-    void serialize(Archive& archive);
 
     [[nodiscard]] int programCount() const { return m_programCount; }
     [[nodiscard]] int combiCount() const { return m_combiCount; }

@@ -11,8 +11,6 @@
 
 namespace sondrel {
 
-class Archive;
-
 inline constexpr std::size_t kCombiRecordSize = 32;
 inline constexpr std::uint8_t kCombiUsedMarker = 0x55;
 
@@ -33,9 +31,6 @@ public:
     void reset();
     void decodeImage(const std::uint8_t* bytes);
     void encodeImage(std::uint8_t* bytes) const;
-
-    // One 176-byte record of the bank stream.
-    void serialize(Archive& archive);
 
     [[nodiscard]] std::string_view nameText() const { return sondrel::nameText(name); }
     void setName(std::string_view text) { setNameText(name, text); }

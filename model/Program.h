@@ -10,8 +10,6 @@
 
 namespace sondrel {
 
-class Archive;
-
 inline constexpr int kGlobalCount = 28;
 inline constexpr int kGroupValueCount = 57;
 inline constexpr int kGroupCount = 2;
@@ -99,9 +97,6 @@ public:
     // of the given group and returns 412.
     void decodeWave2V(const std::uint8_t* hostOrderRecord);
     int encodeWave2V(std::uint8_t* out, int groupIndex, std::int32_t fxVersion) const;
-
-    // One 628-byte record of the bank stream.
-    void serialize(Archive& archive);
 
     [[nodiscard]] std::string_view nameText() const { return sondrel::nameText(name); }
     void setName(std::string_view text) { setNameText(name, text); }

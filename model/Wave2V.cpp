@@ -1,43 +1,20 @@
-// The Wave 2.V program codec and the two bank forms: regular 'FxBk' banks whose
-// program chunks the container has turned to host order, and 'FBCh' banks whose
-// chunk is a run of big-endian 'FPCh' program records of the instrument's making.
-#include <algorithm>
+// The Wave 2.V program record codec: one record of 89 float parameters to a Program
+// and back, driven by the parameter map.
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <new>
 
-#include "files/FxbFile.h"
-#include "model/Bank.h"
 #include "model/Failure.h"
+#include "model/Program.h"
 #include "model/Wave2VLayout.h"
 
 namespace sondrel {
 namespace {
 
-// Failure codes inside loadWave2V; they never leave it.
-enum Wave2VCode : int {
-    kBadRecord = 1,
-    kTooManyRecords = 2,
-    kRecordOverrun = 3,
-};
-
+// The one fx version whose program records decode.
 constexpr std::int32_t kDecodableFxVersion = 1;
-constexpr std::int32_t kBankVersion = 1;
-constexpr std::size_t kRecordHeaderSize = 28;
-// No real bank comes near this, and every announced slot is allocated before the walk.
-constexpr std::int32_t kMaxChunkPrograms = 65536;
 constexpr std::int32_t kSWRotation = 4;
-
-using HeaderWords = std::array<std::uint32_t, kFxbHeaderWords>;
-
-void writeHeaderBE(std::uint8_t* out, const HeaderWords& words)
-{
-    for (std::size_t k = 0; k < words.size(); ++k) {
-        writeBE32(out + 4 * k, words[k]);
-    }
-}
 
 // The stored parameter s is SW + 1 (mod 4); a saturated s stays saturated.
 std::int32_t swFromStored(std::int32_t s)
@@ -63,23 +40,6 @@ std::int32_t maskFromSwitches(const std::array<std::int32_t, kGroupValueCount>& 
         }
     }
     return mask;
-}
-
-// Decodes one big-endian chunk record as if it were a host-order 'FxCk' record of
-// version 1; the caller has checked that 412 bytes are there.
-void decodeChunkRecord(const std::uint8_t* record, Program& program)
-{
-    std::array<std::uint8_t, kWave2VRecordSize> host{};
-    std::memcpy(host.data(), record, host.size());
-    for (std::size_t at = 0; at < host.size(); at += 4) {
-        if (at < kFxbProgramNameAt || at >= kFxbProgramParamsAt) {
-            swapWordToHost(host.data() + at);
-        }
-    }
-    writeHost32(host.data() + kFxbFxMagic, kFxbProgramMagic);
-    writeHost32(host.data() + kFxbFxVersion, kDecodableFxVersion);
-    writeHost32(host.data() + kFxbCount, kWave2VParamCount);
-    program.decodeWave2V(host.data());
 }
 
 } // namespace
@@ -109,7 +69,7 @@ void Program::decodeWave2V(const std::uint8_t* hostOrderRecord)
         readHost32(r + kFxbFxMagic) != kFxbProgramMagic ||
         readHost32(r + kFxbFxId) != kWave2VFxId ||
         readHost32s(r + kFxbFxVersion) != kDecodableFxVersion) {
-        throw Failure(kBadRecord, "not a Wave 2.V program record of version 1");
+        throw Failure(kWave2VBadRecord, "not a Wave 2.V program record of version 1");
     }
     reset();
     std::memcpy(name, r + kFxbProgramNameAt, kNameSize);
@@ -148,9 +108,10 @@ int Program::encodeWave2V(std::uint8_t* out, int groupIndex, std::int32_t fxVers
 {
     const auto& values = group.at(static_cast<std::size_t>(groupIndex));
     std::memset(out, 0, kWave2VRecordSize);
-    writeHeaderBE(out, {kFxbChunkMagicValue, 0, kFxbProgramMagic, 0, kWave2VFxId,
-                        static_cast<std::uint32_t>(fxVersion),
-                        static_cast<std::uint32_t>(kWave2VParamCount)});
+    writeFxbHeaderBE(out, {.fxMagic = kFxbProgramMagic,
+                           .fxId = kWave2VFxId,
+                           .fxVersion = fxVersion,
+                           .count = kWave2VParamCount});
     const std::string_view text = nameText();
     std::memcpy(out + kFxbProgramNameAt, text.data(), text.size());
 
@@ -188,118 +149,6 @@ int Program::encodeWave2V(std::uint8_t* out, int groupIndex, std::int32_t fxVers
         writeBEFloat(out + kFxbProgramParamsAt + 4 * k, params[k]);
     }
     return static_cast<int>(kWave2VRecordSize);
-}
-
-bool Bank::loadWave2V(const FxbFile& fxbFile)
-{
-    if (fxbFile.empty() || fxbFile.fxId() != kWave2VFxId) {
-        return false;
-    }
-    const std::int32_t n = fxbFile.programCount();
-    if (n < 0 || (fxbFile.isChunkBank() && (n == 0 || n > kMaxChunkPrograms))) {
-        return false;
-    }
-    try {
-        // The last program must lie in the file too, so the slots allocated below never
-        // outnumber the records that the file holds.
-        if (!fxbFile.isChunkBank() && n > 0) {
-            if (fxbFile.program(n - 1) == nullptr) {
-                throw Failure(kBadRecord, "a program lies outside the file");
-            }
-            // Program 0 sets the spacing of all: refused before the slots are allocated,
-            // a short one cannot make 56 bytes of file cost a whole program.
-            if (readHost32s(fxbFile.program(0) + kFxbCount) < kWave2VParamCount) {
-                throw Failure(kBadRecord, "a program has fewer than 89 parameters");
-            }
-        }
-        // Every slot starts from a default program, whatever the bank held before.
-        resize(0, 0);
-        resize(n, 0);
-        if (fxbFile.isChunkBank()) {
-            const std::uint8_t* chunk = fxbFile.chunk();
-            const std::size_t size = fxbFile.chunkSize();
-            std::int32_t slot = 0;
-            std::size_t at = 0;
-            while (at < size) {
-                if (size - at < kRecordHeaderSize) {
-                    throw Failure(kRecordOverrun, "a record header runs past the chunk");
-                }
-                const std::uint8_t* r = chunk + at;
-                if (readBE32(r + kFxbChunkMagic) != kFxbChunkMagicValue ||
-                    readBE32(r + kFxbFxMagic) != kWave2VChunkRecordMagic ||
-                    readBE32(r + kFxbFxId) != kWave2VFxId) {
-                    throw Failure(kBadRecord, "a chunk record is not a Wave 2.V program");
-                }
-                const std::int32_t count =
-                    readBE32s(r + kFxbFxVersion) >= kWave2VBigEndianCountVersion
-                        ? readBE32s(r + kFxbCount)
-                        : static_cast<std::int32_t>(readLE32(r + kFxbCount));
-                // Records of any other size are not programs and take no slot.
-                if (count == kWave2VParamCount) {
-                    if (slot == n) {
-                        throw Failure(kTooManyRecords,
-                                      "the chunk holds more programs than announced");
-                    }
-                    if (size - at < kWave2VRecordSize) {
-                        throw Failure(kRecordOverrun, "a program record runs past the chunk");
-                    }
-                    Program& p = program(slot++);
-                    decodeChunkRecord(r, p);
-                    p.isWave2V = true;
-                }
-                const std::int32_t byteSize = readBE32s(r + kFxbByteSize);
-                if (byteSize < 0 || static_cast<std::uint64_t>(byteSize) + 8 > size - at) {
-                    throw Failure(kRecordOverrun, "a record runs past the chunk");
-                }
-                at += 8 + static_cast<std::size_t>(byteSize);
-            }
-        } else {
-            for (std::int32_t i = 0; i < n; ++i) {
-                // Not null: program(n - 1) lies in the file, and every program before it.
-                const std::uint8_t* r = fxbFile.program(i);
-                // Program 0 passed this test above, so every program is spaced at least
-                // a whole record apart and program(i) holds all 412 bytes.
-                if (readHost32s(r + kFxbCount) < kWave2VParamCount) {
-                    throw Failure(kBadRecord, "a program has fewer than 89 parameters");
-                }
-                program(i).decodeWave2V(r);
-                program(i).isWave2V = true;
-            }
-        }
-    } catch (const Failure&) {
-        resize(0, 0);
-        return false;
-    } catch (const std::bad_alloc&) {
-        resize(0, 0);
-        return false;
-    }
-    isWave2V = true;
-    return true;
-}
-
-void Bank::storeWave2V(std::uint8_t* out, int first, int last, int groupIndex,
-                       std::int32_t fxVersion) const
-{
-    std::memset(out, 0, kFxbBankHeaderSize);
-    writeHeaderBE(out, {kFxbChunkMagicValue, 0, kFxbRegularBank, kBankVersion, kWave2VFxId,
-                        static_cast<std::uint32_t>(fxVersion),
-                        static_cast<std::uint32_t>(kWave2VBankPrograms)});
-    const int available = std::min(programCount(), kWave2VBankPrograms);
-    first = std::min(std::max(first, 0), available - 1);
-    last = std::min(last, available - 1);
-    last = std::max(last, first);
-    const int count = available == 0 ? 0 : last - first + 1;
-
-    static const Program filler = [] {
-        Program p;
-        p.setName("Basic 2.2");
-        return p;
-    }();
-    std::uint8_t* record = out + kFxbBankHeaderSize;
-    for (int k = 0; k < kWave2VBankPrograms; ++k, record += kWave2VRecordSize) {
-        const Program& p = k < count ? program(first + k) : filler;
-        p.encodeWave2V(record, groupIndex, fxVersion);
-    }
 }
 
 } // namespace sondrel

@@ -9,23 +9,23 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "files/FxbFile.h"
 #include "model/Bytes.h"
+#include "model/FxbChunk.h"
 #include "model/Program.h"
 
 namespace sondrel {
 
 inline constexpr int kWave2VParamCount = 89;
-inline constexpr int kWave2VBankPrograms = 128;
-inline constexpr std::size_t kWave2VBankSize =
-    kFxbBankHeaderSize + kWave2VBankPrograms * kWave2VRecordSize;
-// From this fxVersion (1.2.3) on, chunk records store their parameter count big-endian.
-inline constexpr std::int32_t kWave2VBigEndianCountVersion = 0x10203;
 inline constexpr std::uint32_t kWave2VFxId = fourCC("2900");
-inline constexpr std::uint32_t kWave2VChunkRecordMagic = fourCC("FPCh");
 
 static_assert(kFxbProgramParamsAt + 4 * kWave2VParamCount == kWave2VRecordSize);
-static_assert(kWave2VBankSize == 52892);
+
+// Failure codes of reading Wave 2.V programs and banks.
+enum Wave2VCode : int {
+    kWave2VBadRecord = 1, // wrong chunk magic, fx magic, fx id or fx version
+    kWave2VTooManyRecords = 2,
+    kWave2VRecordOverrun = 3,
+};
 
 enum class Wave2VTarget : std::uint8_t {
     none,

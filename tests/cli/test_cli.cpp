@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "files/FxbFile.h"
 #include "tests/support/CliRunner.h"
 
 using namespace sondrel;

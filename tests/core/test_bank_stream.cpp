@@ -105,11 +105,11 @@ TEST(BankStream, SerializeThroughAnArchive)
 {
     Bank original = fixtureBank();
     Archive storing;
-    original.serialize(storing);
+    serialize(original, storing);
     EXPECT_EQ(storing.stored(), writeBankStream(original));
     Archive loading(storing.stored());
     Bank back(0, 0);
-    back.serialize(loading);
+    serialize(back, loading);
     EXPECT_EQ(writeBankStream(back), storing.stored());
 }
 

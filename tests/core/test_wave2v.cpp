@@ -122,7 +122,7 @@ Bank loaded(const Bytes& file, bool expected)
     EXPECT_TRUE(f.parse(file));
     Bank bank(1, 2);
     bank.program(0).setName("Before");
-    EXPECT_EQ(bank.loadWave2V(f), expected);
+    EXPECT_EQ(loadWave2V(bank, f), expected);
     return bank;
 }
 
@@ -657,7 +657,7 @@ TEST(Wave2V, RefusedHeadersLeaveTheBankUnchanged)
     }
     Bank bank(1, 0);
     bank.program(0).setName("Before");
-    EXPECT_FALSE(bank.loadWave2V(FxbFile()));
+    EXPECT_FALSE(loadWave2V(bank, FxbFile()));
     EXPECT_TRUE(unchanged(bank));
 }
 

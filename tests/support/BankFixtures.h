@@ -60,7 +60,7 @@ inline Bytes wave2VChunkFile(const Bank& bank, int records, std::int32_t announc
         Bytes record(kWave2VRecordSize, 0);
         bank.program(i).encodeWave2V(record.data(), 0, 1);
         writeBE32(record.data() + 4, static_cast<std::uint32_t>(kWave2VRecordSize - 8));
-        writeBE32(record.data() + 8, kWave2VChunkRecordMagic);
+        writeBE32(record.data() + 8, fourCC("FPCh"));
         std::reverse(record.begin() + 24, record.begin() + 28);
         chunk.insert(chunk.end(), record.begin(), record.end());
     }

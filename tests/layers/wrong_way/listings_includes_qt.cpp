@@ -1,0 +1,2 @@
+// Must not compile: the listings are toolkit-free.
+#include <QString>
