@@ -11,7 +11,7 @@
 namespace sondrel::cli {
 
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 1; // a file could not be read or written
+inline constexpr int kExitFailure = 1; // a file could not be read or written, a transfer failed
 inline constexpr int kExitUsage = 2;
 
 inline constexpr const char* kToolName = "sondrel-cli";
@@ -33,5 +33,8 @@ extern const Command kShowCommand;
 extern const Command kConvertCommand;
 extern const Command kFindCommand;
 extern const Command kDupesCommand;
+extern const Command kPortsCommand;
+extern const Command kSendCommand;
+extern const Command kReceiveCommand;
 
 } // namespace sondrel::cli

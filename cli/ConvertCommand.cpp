@@ -9,7 +9,6 @@
 #include "cli/Diagnostics.h"
 #include "cli/Input.h"
 #include "cli/OutputFormats.h"
-#include "cli/Suggest.h"
 #include "files/FileIO.h"
 
 namespace sondrel::cli {
@@ -29,14 +28,7 @@ const OutputFormat& formatOption(const Arguments& arguments)
     if (!name) {
         throw UsageError("convert needs --to FORMAT");
     }
-    if (const OutputFormat* format = findOutputFormat(*name)) {
-        return *format;
-    }
-    std::vector<std::string> names;
-    for (const OutputFormat& format : outputFormats()) {
-        names.push_back(format.name);
-    }
-    throw UsageError("unknown format '" + *name + "'" + didYouMean(*name, names));
+    return outputFormatNamed(*name);
 }
 
 // Reads input, writes output whole or not at all ("-": standard output); false (reason

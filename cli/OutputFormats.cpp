@@ -1,5 +1,7 @@
 #include "cli/OutputFormats.h"
 
+#include "cli/Arguments.h"
+#include "cli/Suggest.h"
 #include "files/BankStream.h"
 #include "files/Export.h"
 
@@ -39,6 +41,18 @@ const OutputFormat* findOutputFormat(std::string_view name)
         }
     }
     return nullptr;
+}
+
+const OutputFormat& outputFormatNamed(const std::string& name)
+{
+    if (const OutputFormat* format = findOutputFormat(name)) {
+        return *format;
+    }
+    std::vector<std::string> names;
+    for (const OutputFormat& format : outputFormats()) {
+        names.push_back(format.name);
+    }
+    throw UsageError("unknown format '" + name + "'" + didYouMean(name, names));
 }
 
 std::vector<std::uint8_t> buildOutput(const OutputFormat& format, const Bank& bank)

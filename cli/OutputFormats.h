@@ -25,6 +25,9 @@ const std::vector<OutputFormat>& outputFormats();
 // Null for a name that is not a format.
 const OutputFormat* findOutputFormat(std::string_view name);
 
+// The format of an option's value; UsageError, with the closest name, for another name.
+const OutputFormat& outputFormatNamed(const std::string& name);
+
 // The whole file of the bank in that format.
 std::vector<std::uint8_t> buildOutput(const OutputFormat& format, const Bank& bank);
 

@@ -18,9 +18,9 @@
 namespace sondrel::cli {
 namespace {
 
-constexpr std::array<const Command*, 7> kCommands{
-    &kFormatsCommand, &kInfoCommand, &kListCommand,  &kShowCommand,
-    &kConvertCommand, &kFindCommand, &kDupesCommand,
+constexpr std::array<const Command*, 10> kCommands{
+    &kFormatsCommand, &kInfoCommand,  &kListCommand,  &kShowCommand, &kConvertCommand,
+    &kFindCommand,    &kDupesCommand, &kPortsCommand, &kSendCommand, &kReceiveCommand,
 };
 
 constexpr std::size_t kHelpWidth = 79;
@@ -101,15 +101,16 @@ void printToolHelp()
     std::printf("Usage: %s COMMAND [OPTIONS] [OPERANDS]\n\n"
                 "Reads and converts PPG Wave 2.2/2.3 and Waldorf Wave 2.V banks: Sondrel banks\n"
                 "(.sdr), Wave 2.V and Korvane .fxb banks, Wave V8 SysEx dumps (.syx), Waveterm\n"
-                "A/B files (.usr) and raw memory images (.bin).\n\nCommands:\n",
+                "A/B files (.usr) and raw memory images (.bin), and sends banks to and receives\n"
+                "them from the instrument over MIDI.\n\nCommands:\n",
                 kToolName);
     for (const Command* command : kCommands) {
         std::printf("  %-10s%s\n", command->name, command->summary);
     }
     std::printf("\nRun '%s COMMAND --help' for the options of a command.\n"
-                "Exit status: 0 success, 1 a file could not be read or written, 2 a usage "
-                "error;\nfind: 0 a record matched, 1 none did, 2 a file could not be read or a "
-                "usage error.\n",
+                "Exit status: 0 success, 1 a file could not be read or written (or a MIDI\n"
+                "transfer failed), 2 a usage error;\nfind: 0 a record matched, 1 none did, 2 a "
+                "file could not be read or a usage error.\n",
                 kToolName);
 }
 
