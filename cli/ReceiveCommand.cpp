@@ -267,7 +267,7 @@ int runReceive(const Arguments& arguments)
         printError(dumpSize > 0
                        ? "a dump began but did not end" + within + " (" + std::to_string(dumpSize) +
                              " bytes arrived); it was discarded and nothing was saved"
-                       : "no dump arrived" + within + "; nothing was saved");
+                       : "no complete dump arrived" + within + "; nothing was saved");
     }
         return kExitFailure;
     case Outcome::TooLarge:
