@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <iostream>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 namespace sondrel::cli::midi {
@@ -16,6 +18,8 @@ namespace {
 
 constexpr const char* kClientName = "sondrel-cli";
 constexpr const char* kAlsaSequencer = "/dev/snd/seq";
+// Several periods of any usual JACK set-up (1024 frames at 48 kHz are 21 ms).
+constexpr auto kJackConnectionSettles = std::chrono::milliseconds(100);
 
 // The libraries' own chatter on stderr; RtMidi's report of the same failure is what
 // the user is shown.
@@ -104,12 +108,19 @@ std::vector<std::string> portNamesOf(RtMidi& client, ErrorLog& errors)
     return names;
 }
 
-void openPortOf(RtMidi& client, ErrorLog& errors, unsigned number, const char* ownName)
+template <typename Client>
+void openPortOf(Client& client, ErrorLog& errors, unsigned number, const char* ownName)
 {
     client.openPort(number, ownName);
     errors.raiseIfAny();
     if (!client.isPortOpen()) {
         throw MidiError("the port did not open");
+    }
+    // A JACK server puts a new connection into its graph at a later cycle, a busy one
+    // some cycles later; what is sent before that goes nowhere. An ALSA subscription
+    // holds when the call returns.
+    if (client.getCurrentApi() == RtMidi::UNIX_JACK) {
+        std::this_thread::sleep_for(kJackConnectionSettles);
     }
 }
 

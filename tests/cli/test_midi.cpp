@@ -219,6 +219,8 @@ public:
         for (unsigned i = 0; i < m_out.getPortCount(); ++i) {
             if (m_out.getPortName(i).find(namePart) != std::string::npos) {
                 m_out.openPort(i, "send");
+                // Until the server's graph holds the connection, messages go nowhere.
+                std::this_thread::sleep_for(100ms);
                 return;
             }
         }
@@ -263,7 +265,7 @@ TEST_F(Midi, SendIntoReceiveGivesTheBankThatConvertMakes)
               "sondrel-cli: received a dump of 10245 bytes\n");
 
     ASSERT_EQ(run({"convert", "--to", "sdr", syx, path("converted.sdr").string()}).status, 0);
-    EXPECT_EQ(slurp(path("out.sdr")), slurp(path("converted.sdr")));
+    EXPECT_TRUE(slurp(path("out.sdr")) == slurp(path("converted.sdr")));
 }
 
 TEST_F(Midi, ReceiveTakesTheDumpOutOfOtherTraffic)
@@ -298,7 +300,7 @@ TEST_F(Midi, ReceiveTakesTheDumpOutOfOtherTraffic)
         clock,
     });
     EXPECT_EQ(exitStatus(receive->wait()), 0) << receive->err();
-    EXPECT_EQ(slurp(path("out.syx")), slurp(path("in.syx")));
+    EXPECT_TRUE(slurp(path("out.syx")) == slurp(path("in.syx")));
 }
 
 TEST_F(Midi, ADumpWithoutItsEndTimesOutAndNothingIsWritten)
