@@ -1,5 +1,6 @@
 // The records of one kind in a bank, and the line that find and dupes print for
-// one of them: FILE<TAB>INDEX<TAB>NAME, the name as list prints it.
+// one of them: FILE<TAB>INDEX<TAB>NAME, the file name as messages show it and the
+// record name as list prints it, so that every record stays one line.
 #pragma once
 
 #include <span>

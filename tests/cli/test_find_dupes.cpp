@@ -88,6 +88,10 @@ TEST_F(Cli, FindSearchesEveryFileInOrderPastOneThatCannotBeRead)
     EXPECT_TRUE(every.out.ends_with(syx + "\t86\tPPG Program 086\n"));
     EXPECT_EQ(std::count(every.out.begin(), every.out.end(), '\n'), 2 + 87);
 
+    // A file name keeps its line as in messages; a record's name as in list.
+    const std::string tab = put("tab\there.sdr", nativeFile(bankOf({named("Tab\there", 1)})));
+    EXPECT_EQ(run({"find", "here", tab}).out, path("tab?here.sdr") + "\t0\tTab?here\n");
+
     const Result r = run({"find", "--type", "2.2", "B", a, bad, syx, path("missing.syx")});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, a + "\t0\tBrass\n" + a + "\t1\tBell\n");
