@@ -22,7 +22,7 @@ constexpr OptionSpec kConvertOptions[]{
     kTypeOption,
 };
 
-const OutputFormat& formatOption(const Arguments& arguments)
+const BankFormat& formatOption(const Arguments& arguments)
 {
     const std::optional<std::string> name = arguments.value("to");
     if (!name) {
@@ -33,7 +33,7 @@ const OutputFormat& formatOption(const Arguments& arguments)
 
 // Reads input, writes output whole or not at all ("-": standard output); false (reason
 // printed, output untouched) on failure.
-bool convertOne(const std::string& input, const std::string& output, const OutputFormat& format,
+bool convertOne(const std::string& input, const std::string& output, const BankFormat& format,
                 int imageType)
 {
     const auto loaded = readInput(input, imageType);
@@ -41,7 +41,7 @@ bool convertOne(const std::string& input, const std::string& output, const Outpu
         return false;
     }
     try {
-        const std::vector<std::uint8_t> bytes = buildOutput(format, loaded->bank);
+        const std::vector<std::uint8_t> bytes = format.build(loaded->bank);
         if (output == kStandardStream) {
             writeWholeStream(STDOUT_FILENO, bytes, "standard output");
         } else {
@@ -55,7 +55,7 @@ bool convertOne(const std::string& input, const std::string& output, const Outpu
 }
 
 int convertBatch(const std::vector<std::string>& inputs, const std::filesystem::path& dir,
-                 const OutputFormat& format, int imageType)
+                 const BankFormat& format, int imageType)
 {
     std::error_code error;
     if (!std::filesystem::is_directory(dir, error)) {
@@ -83,7 +83,7 @@ int convertBatch(const std::vector<std::string>& inputs, const std::filesystem::
 
 int runConvert(const Arguments& arguments)
 {
-    const OutputFormat& format = formatOption(arguments);
+    const BankFormat& format = formatOption(arguments);
     const int imageType = imageTypeOption(arguments);
     const std::vector<std::string>& operands = arguments.operands();
     if (const std::optional<std::string> dir = arguments.value("out-dir")) {

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "cli/Command.h"
-#include "cli/OutputFormats.h"
+#include "files/Formats.h"
 
 namespace sondrel::cli {
 namespace {
@@ -12,9 +12,9 @@ int runFormats(const Arguments& arguments)
     if (!arguments.operands().empty()) {
         throw UsageError("formats takes no operands");
     }
-    for (const OutputFormat& format : outputFormats()) {
-        std::printf("%-18s.%-5s%s\n", format.name.c_str(), format.extension.c_str(),
-                    format.description.c_str());
+    for (const BankFormat& format : kBankFormats) {
+        std::printf("%-18s.%-5s%s\n", format.name, format.extension,
+                    formatDescription(format).c_str());
     }
     return kExitSuccess;
 }

@@ -196,7 +196,7 @@ std::optional<double> timeoutOption(const Arguments& arguments)
 }
 
 // Checks the dump as the import checks a .syx file and writes the bank.
-int saveDump(const std::vector<std::uint8_t>& dump, const OutputFormat& format,
+int saveDump(const std::vector<std::uint8_t>& dump, const BankFormat& format,
              const std::string& output)
 {
     std::optional<LoadedBank> loaded;
@@ -207,7 +207,7 @@ int saveDump(const std::vector<std::uint8_t>& dump, const OutputFormat& format,
         return kExitFailure;
     }
     try {
-        writeFileAtomically(output, buildOutput(format, loaded->bank));
+        writeFileAtomically(output, format.build(loaded->bank));
     } catch (const std::exception& error) {
         printError(failureText(error));
         return kExitFailure;
@@ -223,7 +223,7 @@ int runReceive(const Arguments& arguments)
         throw UsageError("receive needs either --port PORT or --virtual NAME");
     }
     const std::optional<double> timeout = timeoutOption(arguments);
-    const OutputFormat& format = outputFormatNamed(arguments.value("to").value_or(kDefaultFormat));
+    const BankFormat& format = outputFormatNamed(arguments.value("to").value_or(kDefaultFormat));
     if (arguments.operands().size() != 1) {
         throw UsageError("receive needs one OUTPUT");
     }

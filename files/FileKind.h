@@ -17,7 +17,7 @@ enum class FileKind {
     RawImage,
 };
 
-// A short description for people ("Wave V8 SysEx dump").
+// A short description for people, from the table of formats (files/Formats.cpp).
 const char* fileKindText(FileKind kind);
 
 // True for the kinds that carry a PPG memory image.

@@ -4,7 +4,6 @@
 #include <array>
 #include <new>
 
-#include "files/FileIO.h"
 #include "files/FxbFile.h"
 #include "model/Bank.h"
 #include "model/Failure.h"
@@ -87,6 +86,28 @@ int imageTypeOf(const std::uint8_t* chunk, int fallbackType)
     return fallbackType;
 }
 
+// A fresh snapshot holding the bank.
+FxbFile snapshotOf(const Bank& bank)
+{
+    FxbFile file;
+    if (!file.createChunkBank(kSimulatorChunkSize)) {
+        throw std::bad_alloc();
+    }
+    file.setHeaderWord(kFxbFxId, kSimulatorFxId);
+    std::uint8_t* chunk = file.chunk();
+    chunk[kTuningAt] = bank.programCount() > 0
+                           ? static_cast<std::uint8_t>(bank.program(0).global[kTuning])
+                           : kDefaultTuning;
+    bank.storeImage(chunk + kImageAt, 0, 99);
+    for (const StateRun& run : kStateRuns) {
+        for (std::size_t k = 0; k < run.repeats; ++k) {
+            std::copy_n(run.pattern.begin(), run.patternLength,
+                        chunk + run.offset + k * run.patternLength);
+        }
+    }
+    return file;
+}
+
 } // namespace
 
 bool isSimulatorSnapshot(const FxbFile& fxbFile)
@@ -108,28 +129,12 @@ void loadSimulatorChunk(const FxbFile& fxbFile, Bank& bank, int fallbackType)
 
 std::vector<std::uint8_t> buildSimulatorFxb(const Bank& bank)
 {
-    FxbFile file;
-    if (!file.createChunkBank(kSimulatorChunkSize)) {
-        throw std::bad_alloc();
-    }
-    file.setHeaderWord(kFxbFxId, kSimulatorFxId);
-    std::uint8_t* chunk = file.chunk();
-    chunk[kTuningAt] = bank.programCount() > 0
-                           ? static_cast<std::uint8_t>(bank.program(0).global[kTuning])
-                           : kDefaultTuning;
-    bank.storeImage(chunk + kImageAt, 0, 99);
-    for (const StateRun& run : kStateRuns) {
-        for (std::size_t k = 0; k < run.repeats; ++k) {
-            std::copy_n(run.pattern.begin(), run.patternLength,
-                        chunk + run.offset + k * run.patternLength);
-        }
-    }
-    return file.fileBytes();
+    return snapshotOf(bank).fileBytes();
 }
 
 int writeSimulatorFxb(const Bank& bank, const std::string& path, std::string* reason)
 {
-    return writeFileReportingFailure(path, buildSimulatorFxb(bank), reason);
+    return snapshotOf(bank).save(path, reason) ? 0 : 1;
 }
 
 } // namespace sondrel

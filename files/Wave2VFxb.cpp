@@ -77,10 +77,9 @@ bool loadWave2V(Bank& bank, const FxbFile& fxbFile)
                     readBE32(r + kFxbFxId) != kWave2VFxId) {
                     throw Failure(kWave2VBadRecord, "a chunk record is not a Wave 2.V program");
                 }
-                const std::int32_t count =
-                    readBE32s(r + kFxbFxVersion) >= kWave2VBigEndianCountVersion
-                        ? readBE32s(r + kFxbCount)
-                        : static_cast<std::int32_t>(readLE32(r + kFxbCount));
+                const std::int32_t count = readBE32s(r + kFxbFxVersion) >= kWave2VVersion123
+                                               ? readBE32s(r + kFxbCount)
+                                               : static_cast<std::int32_t>(readLE32(r + kFxbCount));
                 // Records of any other size are not programs and take no slot.
                 if (count == kWave2VParamCount) {
                     if (slot == n) {

@@ -24,8 +24,10 @@ inline constexpr std::size_t kWave2VBankSize =
     kFxbBankHeaderSize + kWave2VBankPrograms * kWave2VRecordSize;
 inline constexpr std::size_t kWave2VSteinbergFileLength = kWave2VBankSize;
 inline constexpr std::size_t kWave2VWaldorfFileLength = 53000;
-// From this fxVersion (1.2.3) on, chunk records store their parameter count big-endian.
-inline constexpr std::int32_t kWave2VBigEndianCountVersion = 0x10203;
+// The fx versions the export writes: 1, and 1.2.3 (bytes 00 01 02 03). From 1.2.3 on,
+// chunk records store their parameter count big-endian.
+inline constexpr std::int32_t kWave2VVersion1 = 1;
+inline constexpr std::int32_t kWave2VVersion123 = 0x10203;
 static_assert(kWave2VBankSize == 52892);
 
 // Loads a parsed Wave 2.V bank into bank, each program flagged isWave2V. False when the

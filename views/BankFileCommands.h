@@ -5,13 +5,13 @@
 // cancelled dialog is not a failure and shows nothing.
 #pragma once
 
+#include "files/Formats.h"
+
 class CSondrelApp;
 class CSondrelDoc;
 
 // The import filter (the type question follows for every entry but the first).
-inline constexpr const char* kImportFilter =
-    "Waldorf Wave 2.V or Korvane .FXB files (*.fxb)|*.fxb|Wave V8 SysEx files (*.syx)|*.syx|"
-    "Waveterm A/B .USR files (*.usr)|*.usr|All Files (*.*)|*.*||";
+inline const char* const kImportFilter = sondrel::importFilter();
 // On success the document is marked modified and every view of it rebuilt.
 void ImportBankFile(CSondrelDoc& document);
 void ExportBankFile(CSondrelDoc& document);

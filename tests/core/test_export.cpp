@@ -32,6 +32,22 @@ TEST(Export, TableMatchesTheSaveFilter)
     EXPECT_EQ(findExportFormat("sdr"), nullptr);
 }
 
+TEST(Export, TheNativeFileLeadsTheFormatsAndTheImportFilterSharesTheSysExEntry)
+{
+    const BankFormat* native = findBankFormat("sdr");
+    ASSERT_EQ(native, &kBankFormats[0]);
+    EXPECT_EQ(native->filterIndex, 0);
+    EXPECT_EQ(native->write, nullptr);
+    EXPECT_EQ(native->build(sampleBank()), nativeFile(sampleBank()));
+    EXPECT_EQ(formatDescription(*native), "Sondrel bank (the native file)");
+    EXPECT_EQ(formatDescription(*findBankFormat("wave2v-123")),
+              "Waldorf Wave 2.V >= V1.2.3 .FXB files (Waldorf)");
+    EXPECT_EQ(findBankFormat("Sdr"), nullptr);
+    EXPECT_STREQ(importFilter(),
+                 "Waldorf Wave 2.V or Korvane .FXB files (*.fxb)|*.fxb|Wave V8 SysEx files "
+                 "(*.syx)|*.syx|Waveterm A/B .USR files (*.usr)|*.usr|All Files (*.*)|*.*||");
+}
+
 TEST(Export, EveryEntryWritesItsFileAndImportsBack)
 {
     const Bank sample = sampleBank();
@@ -93,9 +109,12 @@ TEST(Export, WritesAtomicallyOrNotAtAll)
     std::filesystem::create_directories(dir);
     const Bank sample = sampleBank();
 
-    const std::string path = (dir / "bank.syx").string();
-    writeExport(sample, 4, path);
-    EXPECT_EQ(readWholeFile(path), exportBank(sample, 4));
+    // Each entry's writer writes the file that the entry builds.
+    for (const ExportFormat& format : kExportFormats) {
+        const std::string path = (dir / format.name).string();
+        writeExport(sample, format.filterIndex, path);
+        EXPECT_EQ(readWholeFile(path), exportBank(sample, format.filterIndex)) << format.name;
+    }
 
     writeExport(sample, 9, (dir / "nothing").string());
     EXPECT_FALSE(std::filesystem::exists(dir / "nothing"));
@@ -105,9 +124,12 @@ TEST(Export, WritesAtomicallyOrNotAtAll)
         FAIL() << "wrote into a missing folder";
     } catch (const Failure& f) {
         EXPECT_EQ(f.code(), 1);
+        EXPECT_EQ(std::string(f.what()), "cannot create " +
+                                             (dir / "no-such-folder" / "x.bin").string() +
+                                             ": No such file or directory");
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
                             std::filesystem::directory_iterator()),
-              1);
+              static_cast<std::ptrdiff_t>(kExportFormats.size()));
     std::filesystem::remove_all(dir);
 }

@@ -71,7 +71,7 @@ float paramOf(const Bytes& record, int k)
 
 // One chunk record in file order: magic, fx id, version and count as given.
 struct ChunkRecord {
-    std::int32_t fxVersion = kWave2VBigEndianCountVersion;
+    std::int32_t fxVersion = kWave2VVersion123;
     std::int32_t count = 89;
     bool littleEndianCount = false;
     const char* fxMagic = "FPCh";
@@ -688,7 +688,7 @@ TEST(Wave2V, RegularBankRoundTripKeepsGroupA)
 
 TEST(Wave2V, RegularBankProgramsMustBeWholeVersionOneRecords)
 {
-    Bytes v123 = buildWave2VFxb(Bank(1, 0), kWave2VBigEndianCountVersion, kWave2VWaldorfFileLength);
+    Bytes v123 = buildWave2VFxb(Bank(1, 0), kWave2VVersion123, kWave2VWaldorfFileLength);
     // One program of 88 parameters: parses as a container, refused as a Wave 2.V bank.
     Bytes short88(156 + 56 + 4 * 88, 0);
     std::memcpy(short88.data(), v123.data(), 156 + 56);
@@ -738,7 +738,7 @@ TEST(Wave2V, ExportVariantsDifferOnlyInTailAndVersion)
     const Bank bank(87, 20);
     const Bytes steinberg = buildWave2VFxb(bank, 1, kWave2VSteinbergFileLength);
     const Bytes waldorf = buildWave2VFxb(bank, 1, kWave2VWaldorfFileLength);
-    const Bytes v123 = buildWave2VFxb(bank, kWave2VBigEndianCountVersion, kWave2VWaldorfFileLength);
+    const Bytes v123 = buildWave2VFxb(bank, kWave2VVersion123, kWave2VWaldorfFileLength);
     ASSERT_EQ(waldorf.size(), 53000u);
     EXPECT_EQ(Bytes(waldorf.begin(), waldorf.begin() + 52892), steinberg);
     EXPECT_EQ(Bytes(waldorf.begin() + 52892, waldorf.end()), Bytes(108, 0));
