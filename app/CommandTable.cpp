@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/CommandIds.h"
+#include "shell/CommandIds.h"
 
 namespace {
 

@@ -1,10 +1,8 @@
 #include "app/MainFrame.h"
 
-#include <algorithm>
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -12,17 +10,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 
-#include "app/ChildFrame.h"
-#include "app/CommandIds.h"
 #include "app/CommandTable.h"
-#include "app/DocTemplate.h"
-#include "app/Document.h"
 #include "app/SondrelApp.h"
-#include "app/View.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/DocTemplate.h"
+#include "shell/Document.h"
 
 namespace {
 
@@ -50,29 +45,22 @@ QString promptPart(const char* prompt, int part)
 
 } // namespace
 
-CMainFrame::CMainFrame(CSondrelApp* application) : m_pApp(application)
+CMainFrame::CMainFrame(CSondrelApp* application) : CMDIFrameWnd(application), m_pApp(application)
 {
     setWindowTitle(kAppName);
     setWindowIcon(QIcon(QStringLiteral(":/icons/sondrel.png")));
-    m_pMdiArea = new QMdiArea(this);
-    setCentralWidget(m_pMdiArea);
     createActions();
     createMenus();
     createToolBar();
     createStatusBar();
     showMenu(IDR_MAINFRAME);
     updateRecentFileActions();
-    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, &CMainFrame::OnActiveFrameChanged);
     connect(m_pApp, &CSondrelApp::recentFilesChanged, this, &CMainFrame::updateRecentFileActions);
     resize(800, 600);
     updateActions();
 }
 
-CMainFrame::~CMainFrame()
-{
-    // The MDI area reports activations while it is torn down.
-    disconnect(m_pMdiArea, nullptr, this, nullptr);
-}
+CMainFrame::~CMainFrame() = default;
 
 void CMainFrame::createActions()
 {
@@ -80,34 +68,31 @@ void CMainFrame::createActions()
         auto* action = new QAction(QString::fromLatin1(command.menuText), this);
         action->setStatusTip(promptPart(command.prompt, 0));
         action->setToolTip(promptPart(command.prompt, 1));
-        const int id = command.id;
-        connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
-        m_actions.insert(id, action);
+        AddCommandAction(command.id, action);
         // Shortcuts work whichever menu is shown.
         addAction(action);
     }
     for (const AcceleratorSpec& accelerator : acceleratorTable()) {
-        QAction* action = m_actions.value(accelerator.id);
+        QAction* action = GetAction(accelerator.id);
         QList<QKeySequence> keys = action->shortcuts();
         keys.append(QKeySequence(QString::fromLatin1(accelerator.keys)));
         action->setShortcuts(keys);
     }
     // A menu shows only the keys its text names (Rename has F2 but shows none);
     // an empty shortcut column keeps Qt from adding the key itself.
-    for (QAction* action : std::as_const(m_actions)) {
+    for (const CommandSpec& command : commandTable()) {
+        QAction* action = GetAction(command.id);
         if (!action->shortcuts().isEmpty() && !action->text().contains(QLatin1Char('\t'))) {
             action->setText(action->text() + QLatin1Char('\t'));
         }
     }
-    m_actions.value(ID_VIEW_TOOLBAR)->setCheckable(true);
-    m_actions.value(ID_VIEW_STATUS_BAR)->setCheckable(true);
+    GetAction(ID_VIEW_TOOLBAR)->setCheckable(true);
+    GetAction(ID_VIEW_STATUS_BAR)->setCheckable(true);
 
     for (int i = 0; i < kRecentFileCount; ++i) {
-        const int id = ID_FILE_MRU_FILE1 + i;
         auto* action = new QAction(this);
         action->setStatusTip(QStringLiteral("Open this document"));
-        connect(action, &QAction::triggered, this, [this, id] { RouteCommand(id); });
-        m_actions.insert(id, action);
+        AddCommandAction(ID_FILE_MRU_FILE1 + i, action);
     }
     m_pRecentPlaceholder = new QAction(QStringLiteral("Recent File"), this);
     m_pRecentPlaceholder->setEnabled(false);
@@ -124,11 +109,11 @@ void CMainFrame::createMenus()
                     menu->addSeparator();
                 } else if (item == kRecentFiles) {
                     for (int i = 0; i < kRecentFileCount; ++i) {
-                        menu->addAction(m_actions.value(ID_FILE_MRU_FILE1 + i));
+                        menu->addAction(GetAction(ID_FILE_MRU_FILE1 + i));
                     }
                     menu->addAction(m_pRecentPlaceholder);
                 } else {
-                    menu->addAction(m_actions.value(item));
+                    menu->addAction(GetAction(item));
                 }
             }
             connect(menu, &QMenu::aboutToShow, this, &CMainFrame::updateActions);
@@ -150,7 +135,7 @@ void CMainFrame::createToolBar()
             m_wndToolBar->addSeparator();
             continue;
         }
-        QAction* action = m_actions.value(button.id);
+        QAction* action = GetAction(button.id);
         action->setIcon(QIcon(QString::fromLatin1(button.icon)));
         // Menus show texts only, as the icons belong to the toolbar.
         action->setIconVisibleInMenu(false);
@@ -182,122 +167,27 @@ void CMainFrame::showMenu(int menuId)
     }
 }
 
-CChildFrame* CMainFrame::MDIGetActive() const
-{
-    return qobject_cast<CChildFrame*>(m_pMdiArea->currentSubWindow());
-}
-
-void CMainFrame::AddFrame(CChildFrame* frame)
-{
-    m_pMdiArea->addSubWindow(frame);
-    connect(frame->GetActiveView(), &CView::commandStateChanged, this,
-            &CMainFrame::scheduleUpdateActions);
-    CDocument* document = frame->GetActiveDocument();
-    connect(document, &CDocument::commandStateChanged, this, &CMainFrame::scheduleUpdateActions,
-            Qt::UniqueConnection);
-    connect(document, &CDocument::titleChanged, this, &CMainFrame::updateTitle,
-            Qt::UniqueConnection);
-    connect(frame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::updateTitle,
-            Qt::QueuedConnection);
-    // A closed window changes the active one only when it was active.
-    connect(frame, &QObject::destroyed, this, &CMainFrame::OnActiveFrameChanged,
-            Qt::QueuedConnection);
-}
-
-void CMainFrame::MDIActivate(CChildFrame* frame)
-{
-    if (frame->isMinimized()) {
-        frame->showNormal();
-    }
-    m_pMdiArea->setActiveSubWindow(frame);
-    OnActiveFrameChanged();
-}
-
-void CMainFrame::PlaceNewFrame(CChildFrame* frame)
-{
-    if (frame->isMaximized()) {
-        return;
-    }
-    const QSize area = m_pMdiArea->viewport()->size();
-    const QSize size = area * 3 / 4;
-    const int step = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
-    const int room = std::min(area.width() - size.width(), area.height() - size.height());
-    const int places = std::max(1, room / std::max(1, step) + 1);
-    const int offset = static_cast<int>((m_pMdiArea->subWindowList().size() - 1) % places) * step;
-    frame->setGeometry(offset, offset, size.width(), size.height());
-}
-
 QMenu* CMainFrame::GetMenuAt(int position) const
 {
     return m_menus.value(m_menuId).value(position);
 }
 
-bool CMainFrame::RouteCommand(int id)
-{
-    const bool handled = [this, id] {
-        if (CChildFrame* frame = MDIGetActive()) {
-            if (frame->GetActiveView()->OnCmdMsg(id) || frame->GetActiveDocument()->OnCmdMsg(id) ||
-                frame->OnCmdMsg(id)) {
-                return true;
-            }
-        }
-        return OnCmdMsg(id) || m_pApp->OnCmdMsg(id);
-    }();
-    scheduleUpdateActions();
-    return handled;
-}
-
-bool CMainFrame::IsCommandEnabled(int id)
-{
-    std::optional<bool> enabled;
-    if (CChildFrame* frame = MDIGetActive()) {
-        enabled = frame->GetActiveView()->OnUpdateCmdUI(id);
-        if (!enabled) {
-            enabled = frame->GetActiveDocument()->OnUpdateCmdUI(id);
-        }
-        if (!enabled) {
-            enabled = frame->OnUpdateCmdUI(id);
-        }
-    }
-    if (!enabled) {
-        enabled = OnUpdateCmdUI(id);
-    }
-    if (!enabled) {
-        enabled = m_pApp->OnUpdateCmdUI(id);
-    }
-    return enabled.value_or(false);
-}
-
 void CMainFrame::updateActions()
 {
-    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-        it.value()->setEnabled(IsCommandEnabled(it.key()));
-    }
-    m_actions.value(ID_VIEW_TOOLBAR)->setChecked(!m_wndToolBar->isHidden());
-    m_actions.value(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
-}
-
-void CMainFrame::scheduleUpdateActions()
-{
-    // Many changes in one event (a selection of many rows) update once.
-    if (!m_updatePending) {
-        m_updatePending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_updatePending = false;
-            updateActions();
-        });
-    }
+    CMDIFrameWnd::updateActions();
+    GetAction(ID_VIEW_TOOLBAR)->setChecked(!m_wndToolBar->isHidden());
+    GetAction(ID_VIEW_STATUS_BAR)->setChecked(!m_wndStatusBar->isHidden());
 }
 
 void CMainFrame::OnActiveFrameChanged()
 {
     CChildFrame* frame = MDIGetActive();
     showMenu(frame ? frame->GetDocTemplate()->GetResourceId() : int{IDR_MAINFRAME});
-    updateTitle();
+    OnUpdateFrameTitle();
     updateActions();
 }
 
-void CMainFrame::updateTitle()
+void CMainFrame::OnUpdateFrameTitle()
 {
     CChildFrame* frame = MDIGetActive();
     if (!frame) {
@@ -319,7 +209,7 @@ void CMainFrame::updateRecentFileActions()
 {
     const QStringList files = m_pApp->GetRecentFiles();
     for (int i = 0; i < kRecentFileCount; ++i) {
-        QAction* action = m_actions.value(ID_FILE_MRU_FILE1 + i);
+        QAction* action = GetAction(ID_FILE_MRU_FILE1 + i);
         action->setVisible(i < files.size());
         if (i < files.size()) {
             action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shownPath(files.at(i))));
@@ -332,7 +222,7 @@ void CMainFrame::updateWindowMenu(QMenu* menu)
 {
     qDeleteAll(m_windowActions);
     m_windowActions.clear();
-    const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList();
+    const QList<QMdiSubWindow*> windows = GetMdiArea()->subWindowList();
     if (windows.isEmpty()) {
         return;
     }
@@ -347,7 +237,7 @@ void CMainFrame::updateWindowMenu(QMenu* menu)
         }
         QAction* action = menu->addAction(text);
         // Only the active window carries a mark; the others show no empty box.
-        const bool active = window == m_pMdiArea->currentSubWindow();
+        const bool active = window == GetMdiArea()->currentSubWindow();
         action->setCheckable(active);
         action->setChecked(active);
         connect(action, &QAction::triggered, this, [this, window] {
@@ -356,13 +246,6 @@ void CMainFrame::updateWindowMenu(QMenu* menu)
             }
         });
         m_windowActions.append(action);
-    }
-}
-
-void CMainFrame::ShowEditMenuAtCursor(int position)
-{
-    if (QMenu* menu = GetMenuAt(position)) {
-        menu->exec(QCursor::pos());
     }
 }
 
@@ -376,10 +259,10 @@ bool CMainFrame::OnCmdMsg(int id)
         m_wndStatusBar->setVisible(m_wndStatusBar->isHidden());
         return true;
     case ID_WINDOW_CASCADE:
-        m_pMdiArea->cascadeSubWindows();
+        GetMdiArea()->cascadeSubWindows();
         return true;
     case ID_WINDOW_TILE_HORZ:
-        m_pMdiArea->tileSubWindows();
+        GetMdiArea()->tileSubWindows();
         return true;
     case ID_WINDOW_ARRANGE:
         arrangeIcons();
@@ -398,7 +281,7 @@ std::optional<bool> CMainFrame::OnUpdateCmdUI(int id)
     case ID_WINDOW_CASCADE:
     case ID_WINDOW_TILE_HORZ:
     case ID_WINDOW_ARRANGE:
-        return !m_pMdiArea->subWindowList().isEmpty();
+        return !GetMdiArea()->subWindowList().isEmpty();
     default:
         return std::nullopt;
     }
@@ -408,8 +291,8 @@ void CMainFrame::arrangeIcons()
 {
     // Minimised windows in a row along the bottom edge, left to right.
     int x = 0;
-    const int bottom = m_pMdiArea->viewport()->height();
-    for (QMdiSubWindow* window : m_pMdiArea->subWindowList()) {
+    const int bottom = GetMdiArea()->viewport()->height();
+    for (QMdiSubWindow* window : GetMdiArea()->subWindowList()) {
         if (window->isMinimized()) {
             window->move(x, bottom - window->height());
             x += window->width();

@@ -6,16 +6,17 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QSettings>
+#include <QTimer>
 
-#include "app/AboutDialog.h"
-#include "app/ChildFrame.h"
-#include "app/CommandIds.h"
-#include "app/DocTemplate.h"
 #include "app/MainFrame.h"
-#include "app/SondrelDoc.h"
-#include "app/UserPrompts.h"
-#include "views/BankFileCommands.h"
+#include "dialogs/AboutDialog.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/DocTemplate.h"
+#include "shell/UserPrompts.h"
+#include "views/Clipboard.h"
 #include "views/CombiView.h"
+#include "views/SondrelDoc.h"
 #include "views/SondrelView.h"
 
 namespace {
@@ -45,7 +46,8 @@ bool samePath(const QString& a, const QString& b)
 } // namespace
 
 CSondrelApp::CSondrelApp()
-    : m_cfProgram(QStringLiteral("CF_SondrelProgram")), m_cfCombi(QStringLiteral("CF_SondrelCombi"))
+    : m_cfProgram(QLatin1String(kProgramClipboardFormat)),
+      m_cfCombi(QLatin1String(kCombiClipboardFormat))
 {
     // The icons live in the GUI library, a static library: bring them in.
     Q_INIT_RESOURCE(sondrel);
@@ -69,7 +71,12 @@ CSondrelApp* CSondrelApp::current()
 bool CSondrelApp::InitInstance(const QStringList& arguments, QString* failure)
 {
     m_pDocTemplate = std::make_unique<CDocTemplate>(
-        IDR_SONDRLTYPE, kDocStrings, [] { return new CSondrelDoc; },
+        IDR_SONDRLTYPE, kDocStrings,
+        [this] {
+            auto* document = new CSondrelDoc(m_pCombiTemplate.get());
+            connect(document, &CDocument::savedAs, this, &CSondrelApp::AddToRecentFileList);
+            return document;
+        },
         [](CDocument* document) { return new CSondrelView(static_cast<CSondrelDoc*>(document)); });
     m_pCombiTemplate = std::make_unique<CDocTemplate>(
         IDR_COMBITYPE, kDocStrings, CDocTemplate::DocumentFactory(),
@@ -199,14 +206,6 @@ void CSondrelApp::OpenRecentFile(int index)
     }
 }
 
-QPrinter& CSondrelApp::GetPrinter()
-{
-    if (!m_pPrinter) {
-        m_pPrinter = std::make_unique<QPrinter>();
-    }
-    return *m_pPrinter;
-}
-
 bool CSondrelApp::OnCmdMsg(int id)
 {
     if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + kRecentFileCount) {
@@ -260,9 +259,14 @@ void CSondrelApp::OnFileNew()
     m_pDocTemplate->OpenNewDocument();
 }
 
+// The import is posted to the new document itself, so it cannot come back here
+// and open document after document. Nothing follows when no document is made.
 void CSondrelApp::OnFileImport()
 {
-    ImportIntoNewDocument(*this);
+    CDocument* document = m_pDocTemplate->OpenNewDocument();
+    if (auto* bankDocument = qobject_cast<CSondrelDoc*>(document)) {
+        QTimer::singleShot(0, bankDocument, [bankDocument] { bankDocument->OnFileImport(); });
+    }
 }
 
 void CSondrelApp::OnFileOpen()
@@ -281,7 +285,7 @@ void CSondrelApp::OnFileOpen()
 
 void CSondrelApp::OnFilePrintSetup()
 {
-    QPageSetupDialog dialog(&GetPrinter(), m_pMainWnd.get());
+    QPageSetupDialog dialog(&m_pMainWnd->GetPrinter(), m_pMainWnd.get());
     UserPrompts::instance().runModal(dialog);
 }
 

@@ -11,12 +11,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/CmdTarget.h"
+#include "shell/CmdTarget.h"
 
 class CDocTemplate;
 class CDocument;
 class CMainFrame;
-class QPrinter;
 
 class CSondrelApp : public QObject, public CCmdTarget {
     Q_OBJECT
@@ -53,15 +52,13 @@ public:
     QStringList GetRecentFiles() const;
     void AddToRecentFileList(const QString& path);
 
-    // The printer that Print Setup configures and the views print on.
-    QPrinter& GetPrinter();
-
     bool OnCmdMsg(int id) override;
     std::optional<bool> OnUpdateCmdUI(int id) override;
 
     void OnFileNew();
     void OnFileOpen();
-    // Import while no document window is active (views/BankFileCommands.h).
+    // Import while no document window is active: a new document first, then its
+    // import once the new window is in place.
     void OnFileImport();
     void OnFilePrintSetup();
     void OnAppAbout();
@@ -82,5 +79,4 @@ private:
 
     std::unique_ptr<CDocTemplate> m_pDocTemplate;
     std::unique_ptr<CMainFrame> m_pMainWnd;
-    std::unique_ptr<QPrinter> m_pPrinter;
 };

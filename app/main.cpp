@@ -4,8 +4,8 @@
 #include <QCommandLineParser>
 
 #include "app/SondrelApp.h"
-#include "app/UserPrompts.h"
 #include "files/FileIO.h"
+#include "shell/UserPrompts.h"
 
 int main(int argc, char* argv[])
 {

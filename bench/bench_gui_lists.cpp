@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/SondrelDoc.h"
 #include "files/BankStream.h"
 #include "model/Bank.h"
 #include "views/ProgramTableModel.h"
+#include "views/SondrelDoc.h"
 #include "views/SondrelView.h"
 
 namespace {

@@ -2,25 +2,16 @@
 
 #include <QFile>
 #include <QStringList>
-#include <QTimer>
 
-#include "app/FileTypeDialog.h"
-#include "app/MainFrame.h"
-#include "app/SondrelApp.h"
-#include "app/SondrelDoc.h"
-#include "app/UserPrompts.h"
+#include "dialogs/FileTypeDialog.h"
 #include "files/Export.h"
 #include "files/Import.h"
 #include "model/Bank.h"
-#include "views/FileChoices.h"
+#include "shell/FileChoices.h"
+#include "shell/UserPrompts.h"
+#include "views/SondrelDoc.h"
 
 namespace {
-
-QWidget* dialogParent()
-{
-    CSondrelApp* app = CSondrelApp::current();
-    return app ? app->GetMainFrame() : nullptr;
-}
 
 QString exportFilters()
 {
@@ -35,7 +26,7 @@ QString exportFilters()
 
 void ImportBankFile(CSondrelDoc& document)
 {
-    QWidget* parent = dialogParent();
+    QWidget* parent = document.GetDialogParent();
     UserPrompts& prompts = UserPrompts::instance();
     const UserPrompts::FileChoice choice = prompts.getOpenFileName(
         parent, QObject::tr("Import"), qtFilters(kImportFilter), 1, QString());
@@ -64,7 +55,7 @@ void ImportBankFile(CSondrelDoc& document)
 
 void ExportBankFile(CSondrelDoc& document)
 {
-    QWidget* parent = dialogParent();
+    QWidget* parent = document.GetDialogParent();
     const UserPrompts::FileChoice choice = UserPrompts::instance().getSaveFileName(
         parent, QObject::tr("Export"), exportFilters(), 1, QString());
     const sondrel::ExportFormat* format = sondrel::findExportFormat(choice.filterIndex);
@@ -81,20 +72,5 @@ void ExportBankFile(CSondrelDoc& document)
                              QFile::encodeName(path).toStdString());
     } catch (const std::exception& error) {
         UserPrompts::instance().warning(parent, writeFailureMessage(error));
-    }
-}
-
-// The import is posted to the new document itself, so it cannot come back here
-// and open document after document.
-void ImportIntoNewDocument(CSondrelApp& application)
-{
-    const QList<CDocument*> before = application.GetDocuments();
-    application.OnFileNew();
-    for (CDocument* document : application.GetDocuments()) {
-        if (!before.contains(document)) {
-            auto* bankDocument = static_cast<CSondrelDoc*>(document);
-            QTimer::singleShot(0, bankDocument, [bankDocument] { ImportBankFile(*bankDocument); });
-            return;
-        }
     }
 }

@@ -7,7 +7,6 @@
 
 #include "files/Formats.h"
 
-class CSondrelApp;
 class CSondrelDoc;
 
 // The import filter (the type question follows for every entry but the first).
@@ -15,7 +14,3 @@ inline const char* const kImportFilter = sondrel::importFilter();
 // On success the document is marked modified and every view of it rebuilt.
 void ImportBankFile(CSondrelDoc& document);
 void ExportBankFile(CSondrelDoc& document);
-
-// Import while no document is open: a new document first, then its import once the
-// new window is in place. Nothing follows when the document cannot be made.
-void ImportIntoNewDocument(CSondrelApp& application);

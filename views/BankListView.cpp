@@ -16,13 +16,13 @@
 
 #include <algorithm>
 
-#include "app/CommandIds.h"
-#include "app/MainFrame.h"
-#include "app/SondrelApp.h"
-#include "app/SondrelDoc.h"
-#include "app/UserPrompts.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/MDIFrameWnd.h"
+#include "shell/UserPrompts.h"
 #include "views/BankTableModel.h"
 #include "views/ListPrinter.h"
+#include "views/SondrelDoc.h"
 
 namespace {
 
@@ -107,9 +107,9 @@ CBankListView::CBankListView(CDocument* document, BankTableModel* model, const K
             Qt::QueuedConnection);
     connect(m_list, &QAbstractItemView::doubleClicked, this,
             [this] { PostCommand(m_kind.viewCommand); });
-    connect(m_list, &QWidget::customContextMenuRequested, this, [] {
-        if (CSondrelApp* app = CSondrelApp::current(); app && app->GetMainFrame()) {
-            app->GetMainFrame()->ShowEditMenuAtCursor(kEditMenuPosition);
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this] {
+        if (CMDIFrameWnd* mainFrame = MainFrame()) {
+            mainFrame->ShowEditMenuAtCursor(kEditMenuPosition);
         }
     });
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -331,13 +331,19 @@ int CBankListView::PrintList(QPrinter& printer) const
     return printList(printer, *m_model, GetDocument()->GetTitle());
 }
 
+CMDIFrameWnd* CBankListView::MainFrame() const
+{
+    const CChildFrame* frame = GetParentFrame();
+    return frame ? frame->GetMDIFrame() : nullptr;
+}
+
 void CBankListView::Print(int id)
 {
-    CSondrelApp* app = CSondrelApp::current();
-    if (!app) {
+    CMDIFrameWnd* mainFrame = MainFrame();
+    if (!mainFrame) {
         return;
     }
-    QPrinter& printer = app->GetPrinter();
+    QPrinter& printer = mainFrame->GetPrinter();
     if (id == ID_FILE_PRINT_PREVIEW) {
         QPrintPreviewDialog preview(&printer, this);
         connect(&preview, &QPrintPreviewDialog::paintRequested, this,

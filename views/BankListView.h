@@ -9,11 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "app/View.h"
+#include "shell/View.h"
 #include "views/ClipboardCommands.h"
 #include "views/ListSettings.h"
 
 class BankTableModel;
+class CMDIFrameWnd;
 class CSondrelDoc;
 class QPrinter;
 class QTreeView;
@@ -92,6 +93,8 @@ private:
     void Rename();
     void ViewSelected();
     void Print(int id);
+    // The main frame of the list's window; null outside one.
+    [[nodiscard]] CMDIFrameWnd* MainFrame() const;
 
     BankTableModel* m_model;
     QTreeView* m_list;

@@ -8,8 +8,8 @@
 #include <QGuiApplication>
 #include <QPointer>
 
-#include "app/UserPrompts.h"
 #include "model/Bank.h"
+#include "shell/UserPrompts.h"
 #include "views/ClipboardBlock.h"
 #include "views/ClipboardPort.h"
 

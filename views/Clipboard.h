@@ -19,6 +19,10 @@
 
 class QWidget;
 
+// The registered names of the two blocks; the same in every running copy.
+inline constexpr const char* kProgramClipboardFormat = "CF_SondrelProgram";
+inline constexpr const char* kCombiClipboardFormat = "CF_SondrelCombi";
+
 namespace sondrel {
 class Bank;
 class Combiprogram;

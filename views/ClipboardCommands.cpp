@@ -2,12 +2,11 @@
 
 #include <vector>
 
-#include "app/CommandIds.h"
-#include "app/SondrelApp.h"
-#include "app/SondrelDoc.h"
 #include "model/Bank.h"
+#include "shell/CommandIds.h"
 #include "views/BankListView.h"
 #include "views/Clipboard.h"
+#include "views/SondrelDoc.h"
 
 ClipboardCommands::ClipboardCommands(CBankListView& view, Kind kind) : m_view(view), m_kind(kind)
 {
@@ -85,10 +84,10 @@ void ClipboardCommands::Paste()
     m_view.RebuildRows();
 }
 
-const QString& ClipboardCommands::Format() const
+QString ClipboardCommands::Format() const
 {
-    const CSondrelApp* app = CSondrelApp::current();
-    return m_kind == Kind::Programs ? app->m_cfProgram : app->m_cfCombi;
+    return QLatin1String(m_kind == Kind::Programs ? kProgramClipboardFormat
+                                                  : kCombiClipboardFormat);
 }
 
 int ClipboardCommands::RecordCount() const

@@ -31,7 +31,7 @@ public:
     void Paste();
 
 private:
-    [[nodiscard]] const QString& Format() const;
+    [[nodiscard]] QString Format() const;
     [[nodiscard]] int RecordCount() const;
 
     CBankListView& m_view;

@@ -1,11 +1,11 @@
 #include "views/CombiView.h"
 
-#include "app/CommandIds.h"
-#include "app/SondrelDoc.h"
-#include "app/UserPrompts.h"
-#include "listings/CombiParamsDialog.h"
+#include "dialogs/CombiParamsDialog.h"
 #include "model/Bank.h"
+#include "shell/CommandIds.h"
+#include "shell/UserPrompts.h"
 #include "views/CombiTableModel.h"
+#include "views/SondrelDoc.h"
 
 CCombiView::CCombiView(CDocument* document)
     : CBankListView(document, new CombiTableModel,

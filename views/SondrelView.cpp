@@ -1,11 +1,11 @@
 #include "views/SondrelView.h"
 
-#include "app/CommandIds.h"
-#include "app/SondrelDoc.h"
-#include "app/UserPrompts.h"
-#include "listings/ProgramParamsDialog.h"
+#include "dialogs/ProgramParamsDialog.h"
 #include "model/Bank.h"
+#include "shell/CommandIds.h"
+#include "shell/UserPrompts.h"
 #include "views/ProgramTableModel.h"
+#include "views/SondrelDoc.h"
 
 CSondrelView::CSondrelView(CDocument* document)
     : CBankListView(document, new ProgramTableModel,

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "app/UserPrompts.h"
+#include "shell/UserPrompts.h"
 
 class ScriptedPrompts : public UserPrompts {
 public:

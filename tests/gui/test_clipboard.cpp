@@ -16,19 +16,19 @@
 #include <vector>
 
 #include "ScriptedPrompts.h"
-#include "app/ChildFrame.h"
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/SondrelApp.h"
-#include "app/SondrelDoc.h"
 #include "files/BankStream.h"
 #include "model/Bank.h"
 #include "model/Bytes.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
 #include "views/BankTableModel.h"
 #include "views/Clipboard.h"
 #include "views/ClipboardBlock.h"
 #include "views/ClipboardPort.h"
 #include "views/CombiView.h"
+#include "views/SondrelDoc.h"
 #include "views/SondrelView.h"
 
 using namespace sondrel;

@@ -25,14 +25,14 @@
 
 #include <unistd.h>
 
-#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/SondrelApp.h"
-#include "app/SondrelDoc.h"
-#include "app/UserPrompts.h"
 #include "model/Bank.h"
+#include "shell/CommandIds.h"
+#include "shell/UserPrompts.h"
 #include "views/BankListView.h"
 #include "views/ClipboardBlock.h"
+#include "views/SondrelDoc.h"
 
 using namespace sondrel;
 

@@ -11,13 +11,13 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/FileTypeDialog.h"
-#include "app/UserPrompts.h"
+#include "dialogs/CombiParamsDialog.h"
+#include "dialogs/FileTypeDialog.h"
+#include "dialogs/ProgramParamsDialog.h"
 #include "listings/CombiListing.h"
-#include "listings/CombiParamsDialog.h"
 #include "listings/ProgramListing.h"
-#include "listings/ProgramParamsDialog.h"
 #include "model/Bank.h"
+#include "shell/UserPrompts.h"
 #include "tests/gui/ScriptedPrompts.h"
 
 using namespace sondrel;

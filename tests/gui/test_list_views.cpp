@@ -20,17 +20,17 @@
 
 #include <memory>
 
-#include "app/ChildFrame.h"
-#include "app/CommandIds.h"
-#include "app/FileTypeDialog.h"
 #include "app/MainFrame.h"
 #include "app/SondrelApp.h"
-#include "app/SondrelDoc.h"
+#include "dialogs/FileTypeDialog.h"
 #include "files/Export.h"
 #include "model/Bank.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
 #include "tests/gui/ScriptedPrompts.h"
 #include "views/BankTableModel.h"
 #include "views/CombiView.h"
+#include "views/SondrelDoc.h"
 #include "views/SondrelView.h"
 
 using namespace sondrel;
@@ -711,7 +711,7 @@ void TestListViews::printing()
     ScriptedPrompts prompts;
     const auto app = start();
     CSondrelDoc* document = activeDocument(*app);
-    QPrinter& printer = app->GetPrinter();
+    QPrinter& printer = app->GetMainFrame()->GetPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString direct = m_dir.filePath("direct.pdf");
     printer.setOutputFileName(direct);

@@ -23,19 +23,19 @@
 
 #include <memory>
 
-#include "app/AboutDialog.h"
-#include "app/ChildFrame.h"
-#include "app/CommandIds.h"
-#include "app/DocTemplate.h"
 #include "app/MainFrame.h"
 #include "app/SondrelApp.h"
-#include "app/SondrelDoc.h"
-#include "app/TintedDialog.h"
-#include "app/UserPrompts.h"
-#include "app/View.h"
+#include "dialogs/AboutDialog.h"
 #include "files/BankStream.h"
 #include "model/Bank.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/DocTemplate.h"
+#include "shell/TintedDialog.h"
+#include "shell/UserPrompts.h"
+#include "shell/View.h"
 #include "views/CombiView.h"
+#include "views/SondrelDoc.h"
 #include "views/SondrelView.h"
 
 namespace {

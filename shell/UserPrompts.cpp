@@ -1,4 +1,4 @@
-#include "app/UserPrompts.h"
+#include "shell/UserPrompts.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "app/FileTypeDialog.h"
+#include "dialogs/FileTypeDialog.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
-#include "app/DocTemplate.h"
+#include "shell/DocTemplate.h"
 
-#include "app/ChildFrame.h"
-#include "app/Document.h"
-#include "app/MainFrame.h"
-#include "app/View.h"
+#include "shell/ChildFrame.h"
+#include "shell/Document.h"
+#include "shell/MDIFrameWnd.h"
+#include "shell/View.h"
 
 CDocTemplate::CDocTemplate(int resourceId, const QString& docStrings, DocumentFactory makeDocument,
                            ViewFactory makeView)

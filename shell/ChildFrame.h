@@ -4,10 +4,11 @@
 
 #include <QMdiSubWindow>
 
-#include "app/CmdTarget.h"
+#include "shell/CmdTarget.h"
 
 class CDocTemplate;
 class CDocument;
+class CMDIFrameWnd;
 class CView;
 
 class CChildFrame : public QMdiSubWindow, public CCmdTarget {
@@ -20,6 +21,8 @@ public:
     CView* GetActiveView() const { return m_pView; }
     CDocument* GetActiveDocument() const;
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    // The main frame whose MDI area holds the window; null outside one.
+    CMDIFrameWnd* GetMDIFrame() const;
 
     // Sets the caption from the document's title ("new1", "new1:2" when the
     // document has several windows) with the modified mark.

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/Document.h"
+#include "shell/Document.h"
 
 namespace sondrel {
 class Bank;
@@ -14,7 +14,8 @@ class Bank;
 class CSondrelDoc : public CDocument {
     Q_OBJECT
 public:
-    CSondrelDoc();
+    // combiTemplate opens the document's combiprogram window (not owned; may be null).
+    explicit CSondrelDoc(CDocTemplate* combiTemplate = nullptr);
     ~CSondrelDoc() override;
 
     // The document's bank; never null, the same object for the document's life.
@@ -39,5 +40,6 @@ public:
     CView* m_pCombiView = nullptr;
 
 private:
+    CDocTemplate* m_pCombiTemplate;
     std::unique_ptr<sondrel::Bank> m_pBank;
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/TintedDialog.h"
+#include "shell/TintedDialog.h"
 
 class QPlainTextEdit;
 class QPushButton;

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "app/CmdTarget.h"
+#include "shell/CmdTarget.h"
 
 class CChildFrame;
 class CDocument;

@@ -10,7 +10,7 @@
 
 class CChildFrame;
 class CDocument;
-class CMainFrame;
+class CMDIFrameWnd;
 class CView;
 
 class CDocTemplate {
@@ -42,7 +42,9 @@ public:
     QString GetDocString(DocStringIndex index) const;
 
     // The main frame whose MDI area receives the windows.
-    void SetMainFrame(CMainFrame* mainFrame) { m_pMainFrame = mainFrame; }
+    void SetMainFrame(CMDIFrameWnd* mainFrame) { m_pMainFrame = mainFrame; }
+    // Null until set; dialogs about the template's documents open over it.
+    CMDIFrameWnd* GetMainFrame() const { return m_pMainFrame; }
 
     // A new document (titled new1, new2, ...) in a new window; null when refused.
     CDocument* OpenNewDocument();
@@ -68,7 +70,7 @@ private:
     QStringList m_docStrings;
     DocumentFactory m_makeDocument;
     ViewFactory m_makeView;
-    CMainFrame* m_pMainFrame = nullptr;
+    CMDIFrameWnd* m_pMainFrame = nullptr;
     QList<CDocument*> m_documents;
     int m_untitledCount = 0;
 };

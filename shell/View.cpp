@@ -1,9 +1,9 @@
-#include "app/View.h"
+#include "shell/View.h"
 
 #include <QTimer>
 
-#include "app/ChildFrame.h"
-#include "app/Document.h"
+#include "shell/ChildFrame.h"
+#include "shell/Document.h"
 
 CView::CView(CDocument* document) : m_pDocument(document)
 {

@@ -1,10 +1,11 @@
-#include "app/ChildFrame.h"
+#include "shell/ChildFrame.h"
 
 #include <QCloseEvent>
 #include <QIcon>
 
-#include "app/Document.h"
-#include "app/View.h"
+#include "shell/DocTemplate.h"
+#include "shell/Document.h"
+#include "shell/View.h"
 
 CChildFrame::CChildFrame(CDocTemplate* docTemplate, CView* view)
     : m_pDocTemplate(docTemplate), m_pView(view)
@@ -27,6 +28,11 @@ CChildFrame::~CChildFrame()
 CDocument* CChildFrame::GetActiveDocument() const
 {
     return m_pView->GetDocument();
+}
+
+CMDIFrameWnd* CChildFrame::GetMDIFrame() const
+{
+    return m_pDocTemplate ? m_pDocTemplate->GetMainFrame() : nullptr;
 }
 
 void CChildFrame::OnUpdateFrameTitle()

@@ -1,4 +1,4 @@
-#include "app/TintedDialog.h"
+#include "shell/TintedDialog.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

@@ -1,21 +1,20 @@
-#include "app/Document.h"
+#include "shell/Document.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/ChildFrame.h"
-#include "app/CommandIds.h"
-#include "app/DocTemplate.h"
-#include "app/MainFrame.h"
-#include "app/SondrelApp.h"
-#include "app/UserPrompts.h"
-#include "app/View.h"
 #include "files/FailureText.h"
 #include "files/FileIO.h"
 #include "files/Import.h"
 #include "model/Archive.h"
-#include "views/FileChoices.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/DocTemplate.h"
+#include "shell/FileChoices.h"
+#include "shell/MDIFrameWnd.h"
+#include "shell/UserPrompts.h"
+#include "shell/View.h"
 
 namespace {
 
@@ -29,12 +28,6 @@ QString openFailureText(const QString& path, const std::exception& error)
 {
     return QStringLiteral("Cannot open ") +
            QString::fromLocal8Bit(sondrel::fileFailureText(localPath(path), error));
-}
-
-QWidget* dialogParent()
-{
-    CSondrelApp* app = CSondrelApp::current();
-    return app ? app->GetMainFrame() : nullptr;
 }
 
 } // namespace
@@ -113,7 +106,7 @@ bool CDocument::SaveModified()
         return true;
     }
     const QString name = m_pathName.isEmpty() ? m_title : QFileInfo(m_pathName).fileName();
-    switch (UserPrompts::instance().question(dialogParent(),
+    switch (UserPrompts::instance().question(GetDialogParent(),
                                              QStringLiteral("Save changes to %1?").arg(name))) {
     case UserPrompts::Answer::Yes:
         return DoSave(m_pathName.isEmpty());
@@ -135,17 +128,17 @@ bool CDocument::DoSave(bool askForPath)
             m_pDocTemplate ? m_pDocTemplate->GetDocString(CDocTemplate::filterExt) : QString();
         const QString suggestion =
             path.isEmpty() ? QDir::current().filePath(m_title + extension) : path;
-        path =
-            UserPrompts::instance()
-                .getSaveFileName(dialogParent(), QStringLiteral("Save As"), filter, 1, suggestion)
-                .path;
+        path = UserPrompts::instance()
+                   .getSaveFileName(GetDialogParent(), QStringLiteral("Save As"), filter, 1,
+                                    suggestion)
+                   .path;
         if (path.isEmpty()) {
             return false;
         }
         // A name typed without an extension gets the native one; the file dialog
         // asked about the typed name only, so replacing the completed one is asked here.
         if (!extension.isEmpty()) {
-            path = completedSavePath(dialogParent(), path, extension.mid(1));
+            path = completedSavePath(GetDialogParent(), path, extension.mid(1));
             if (path.isEmpty()) {
                 return false;
             }
@@ -153,15 +146,18 @@ bool CDocument::DoSave(bool askForPath)
     }
     QString failure;
     if (!OnSaveDocument(path, &failure)) {
-        UserPrompts::instance().warning(dialogParent(), failure);
+        UserPrompts::instance().warning(GetDialogParent(), failure);
         return false;
     }
     if (askForPath) {
-        if (CSondrelApp* app = CSondrelApp::current()) {
-            app->AddToRecentFileList(path);
-        }
+        emit savedAs(path);
     }
     return true;
+}
+
+QWidget* CDocument::GetDialogParent() const
+{
+    return m_pDocTemplate ? m_pDocTemplate->GetMainFrame() : nullptr;
 }
 
 void CDocument::SetTitle(const QString& title)

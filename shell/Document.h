@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/CmdTarget.h"
+#include "shell/CmdTarget.h"
 
 namespace sondrel {
 class Archive;
@@ -16,6 +16,7 @@ class Archive;
 class CChildFrame;
 class CDocTemplate;
 class CView;
+class QWidget;
 
 class CDocument : public QObject, public CCmdTarget {
     Q_OBJECT
@@ -54,6 +55,8 @@ public:
     void SetPathName(const QString& path);
 
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    // The window that questions about the document open over: its template's main frame.
+    QWidget* GetDialogParent() const;
     void SetDocTemplate(CDocTemplate* docTemplate) { m_pDocTemplate = docTemplate; }
 
     // True once the document is on its way out (File > Close, or its last view went).
@@ -79,6 +82,8 @@ signals:
     void titleChanged();
     // Something a command's enabled state depends on changed.
     void commandStateChanged();
+    // Save As (or a first Save) wrote the document under a new name.
+    void savedAs(const QString& path);
     // UpdateAllViews: every view follows with OnUpdate.
     void updated(CView* sender);
 

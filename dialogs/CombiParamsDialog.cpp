@@ -1,4 +1,4 @@
-#include "listings/CombiParamsDialog.h"
+#include "dialogs/CombiParamsDialog.h"
 
 #include "listings/CombiListing.h"
 #include "model/Bank.h"

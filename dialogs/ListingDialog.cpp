@@ -1,4 +1,4 @@
-#include "listings/ListingDialog.h"
+#include "dialogs/ListingDialog.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -10,10 +10,10 @@
 
 #include <vector>
 
-#include "app/UserPrompts.h"
 #include "files/FileIO.h"
 #include "model/Failure.h"
-#include "views/FileChoices.h"
+#include "shell/FileChoices.h"
+#include "shell/UserPrompts.h"
 
 namespace {
 

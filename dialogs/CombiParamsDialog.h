@@ -1,7 +1,7 @@
 // The parameters of one combiprogram as its listing, with Save... to a listing file.
 #pragma once
 
-#include "listings/ListingDialog.h"
+#include "dialogs/ListingDialog.h"
 
 namespace sondrel {
 class Bank;

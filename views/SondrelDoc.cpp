@@ -1,29 +1,23 @@
-#include "app/SondrelDoc.h"
+#include "views/SondrelDoc.h"
 
-#include "app/ChildFrame.h"
-#include "app/CommandIds.h"
-#include "app/DocTemplate.h"
-#include "app/MainFrame.h"
-#include "app/SondrelApp.h"
-#include "app/View.h"
 #include "files/BankStream.h"
 #include "model/Bank.h"
+#include "shell/ChildFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/DocTemplate.h"
+#include "shell/MDIFrameWnd.h"
+#include "shell/View.h"
 #include "views/BankFileCommands.h"
 
 namespace {
 
 void activateOrOpen(CSondrelDoc* document, CView* view, CDocTemplate* docTemplate)
 {
-    CSondrelApp* app = CSondrelApp::current();
-    if (!app || !app->GetMainFrame()) {
+    if (!docTemplate || !docTemplate->GetMainFrame()) {
         return;
     }
-    CMainFrame* mainFrame = app->GetMainFrame();
     if (view && view->GetParentFrame()) {
-        mainFrame->MDIActivate(view->GetParentFrame());
-        return;
-    }
-    if (!docTemplate) {
+        docTemplate->GetMainFrame()->MDIActivate(view->GetParentFrame());
         return;
     }
     docTemplate->InitialUpdateFrame(docTemplate->CreateNewFrame(document));
@@ -31,8 +25,9 @@ void activateOrOpen(CSondrelDoc* document, CView* view, CDocTemplate* docTemplat
 
 } // namespace
 
-CSondrelDoc::CSondrelDoc()
-    : m_pBank(std::make_unique<sondrel::Bank>(sondrel::kDocumentPrograms, sondrel::kDocumentCombis))
+CSondrelDoc::CSondrelDoc(CDocTemplate* combiTemplate)
+    : m_pCombiTemplate(combiTemplate),
+      m_pBank(std::make_unique<sondrel::Bank>(sondrel::kDocumentPrograms, sondrel::kDocumentCombis))
 {
 }
 
@@ -82,6 +77,5 @@ void CSondrelDoc::ShowProgramView()
 
 void CSondrelDoc::ShowCombiView()
 {
-    CSondrelApp* app = CSondrelApp::current();
-    activateOrOpen(this, m_pCombiView, app ? app->m_pCombiTemplate.get() : nullptr);
+    activateOrOpen(this, m_pCombiView, m_pCombiTemplate);
 }

@@ -2,7 +2,7 @@
 // asked when an import's chosen filter is not the first.
 #pragma once
 
-#include "app/TintedDialog.h"
+#include "shell/TintedDialog.h"
 
 class QRadioButton;
 

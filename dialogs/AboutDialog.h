@@ -1,7 +1,7 @@
 // The About box: the application icon, name and version.
 #pragma once
 
-#include "app/TintedDialog.h"
+#include "shell/TintedDialog.h"
 
 class CAboutDialog : public CTintedDialog {
     Q_OBJECT

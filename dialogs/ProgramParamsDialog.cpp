@@ -1,4 +1,4 @@
-#include "listings/ProgramParamsDialog.h"
+#include "dialogs/ProgramParamsDialog.h"
 
 #include "listings/ProgramListing.h"
 #include "model/Bank.h"

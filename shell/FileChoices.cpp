@@ -1,12 +1,12 @@
-#include "views/FileChoices.h"
+#include "shell/FileChoices.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
-#include "app/UserPrompts.h"
 #include "files/FailureText.h"
+#include "shell/UserPrompts.h"
 
 QString qtFilters(const char* entries)
 {
