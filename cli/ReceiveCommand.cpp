@@ -37,7 +37,7 @@ constexpr OptionSpec kReceiveOptions[]{
 };
 
 constexpr const char* kDefaultFormat = "sdr";
-constexpr double kMaxTimeout = 1e6; // seconds; far beyond any wait, far within the clock's range
+constexpr double kMaxTimeout = 1000000; // seconds; beyond any wait, well within the clock's range
 constexpr auto kPollInterval = std::chrono::milliseconds(100);
 constexpr const char* kDumpLabel = "the received dump";
 
@@ -190,7 +190,8 @@ std::optional<double> timeoutOption(const Arguments& arguments)
     const double seconds = std::strtod(given->c_str(), &end);
     if (given->empty() || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 ||
         seconds > kMaxTimeout) {
-        throw UsageError("--timeout needs a number of seconds above 0, not '" + *given + "'");
+        throw UsageError("--timeout needs a number of seconds above 0 and at most 1000000, not '" +
+                         *given + "'");
     }
     return seconds;
 }

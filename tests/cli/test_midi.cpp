@@ -120,52 +120,19 @@ struct Result {
     std::string err;
 };
 
-class Midi : public ::testing::Test {
+// A temporary folder and the tool run in it.
+class MidiCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!onPath("jackd")) {
-            GTEST_SKIP() << "jackd is not installed (Debian package jackd2); the MIDI tests need "
-                            "a JACK server with the dummy back end";
-        }
         const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         m_dir =
             fs::temp_directory_path() / ("sondrel-midi-" + std::to_string(::getpid()) + "-" + test);
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
-        // Every process of the test, this one included, talks to the test's own server.
-        const std::string server = "sondrel-test-" + std::to_string(::getpid()) + "-" + test;
-        ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
-        m_jackd.emplace(std::vector<std::string>{"jackd", "-n", server, "-d", "dummy", "-r",
-                                                 "48000", "-p", "1024"},
-                        m_dir / "jackd.out", m_dir / "jackd.err");
-        ASSERT_TRUE(eventually([&] {
-            return run({"ports", "--api", "jack"}).status == 0;
-        })) << "the JACK server did not answer:\n"
-            << m_jackd->err();
     }
 
-    void TearDown() override
-    {
-        if (m_jackd) {
-            m_jackd->signal(SIGTERM);
-            EXPECT_TRUE(m_jackd->wait(5s)) << "jackd did not stop";
-            m_jackd.reset();
-        }
-        fs::remove_all(m_dir);
-    }
-
-    static bool eventually(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return true;
-    }
+    void TearDown() override { fs::remove_all(m_dir); }
 
     fs::path path(const std::string& name) const { return m_dir / name; }
 
@@ -192,14 +159,62 @@ protected:
         return result;
     }
 
+    static constexpr std::size_t npos = std::string::npos;
+    fs::path m_dir;
+};
+
+// ... with a JACK server of the test's own.
+class Midi : public MidiCommands {
+protected:
+    void SetUp() override
+    {
+        MidiCommands::SetUp();
+        if (!onPath("jackd")) {
+            GTEST_SKIP() << "jackd is not installed (Debian package jackd2); the MIDI tests need "
+                            "a JACK server with the dummy back end";
+        }
+        // Every process of the test, this one included, talks to the test's own server.
+        static int servers = 0;
+        const std::string server =
+            "sondrel-" + std::to_string(::getpid()) + "-" + std::to_string(++servers);
+        ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
+        m_jackd.emplace(std::vector<std::string>{"jackd", "-n", server, "-d", "dummy", "-r",
+                                                 "48000", "-p", "1024"},
+                        m_dir / "jackd.out", m_dir / "jackd.err");
+        ASSERT_TRUE(eventually([&] {
+            return run({"ports", "--api", "jack"}).status == 0;
+        })) << "the JACK server did not answer:\n"
+            << m_jackd->err();
+    }
+
+    void TearDown() override
+    {
+        if (m_jackd) {
+            m_jackd->signal(SIGTERM);
+            EXPECT_TRUE(m_jackd->wait(5s)) << "jackd did not stop";
+            m_jackd.reset();
+        }
+        MidiCommands::TearDown();
+    }
+
+    static bool eventually(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kStartLimit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return true;
+    }
+
     // Waits until `ports` shows an output port whose name ends in ":name".
     bool portAppears(const std::string& name) const
     {
         return eventually([&] { return run({"ports"}).out.find(":" + name + "\n") != npos; });
     }
 
-    static constexpr std::size_t npos = std::string::npos;
-    fs::path m_dir;
     std::optional<Process> m_jackd;
 };
 
@@ -367,4 +382,33 @@ TEST_F(Midi, PortsNamedByNoneOrSeveralAreUsageErrorsAndCtrlCSavesNothing)
     }
     EXPECT_FALSE(fs::exists(path("a.sdr")));
     EXPECT_FALSE(fs::exists(path("b.sdr")));
+}
+
+TEST_F(MidiCommands, MistakesInTheCommandLineExitWithTwoBeforeAnyMidi)
+{
+    const std::string syx = put("in.syx", exportedFile(sampleBank(), "syx"));
+    const std::string out = path("out.sdr").string();
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"receive", out}, "receive: receive needs either --port PORT or --virtual NAME"},
+        {{"receive", "--port", "a", "--virtual", "b", out},
+         "receive: receive needs either --port PORT or --virtual NAME"},
+        {{"receive", "--virtual", "x", "--timeout", "0", out},
+         "receive: --timeout needs a number of seconds above 0 and at most 1000000, not '0'"},
+        {{"receive", "--virtual", "x", "--timeout", "1s", out},
+         "receive: --timeout needs a number of seconds above 0 and at most 1000000, not '1s'"},
+        {{"receive", "--virtual", "x", "--to", "sdx", out},
+         "receive: unknown format 'sdx' (did you mean 'sdr'?)"},
+        {{"receive", "--virtual", "x"}, "receive: receive needs one OUTPUT"},
+        {{"send", syx}, "send: send needs --port PORT"},
+        {{"send", "--port", "x", "--api", "jak", syx},
+         "send: unknown MIDI system 'jak': use alsa or jack (did you mean 'jack'?)"},
+        {{"ports", "x"}, "ports: ports takes no operands"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 2) << message;
+        EXPECT_EQ(r.err,
+                  "sondrel-cli: " + message + "\nTry 'sondrel-cli " + args[0] + " --help'.\n");
+    }
+    EXPECT_FALSE(fs::exists(out));
 }
