@@ -2,6 +2,7 @@
 
 #include <array>
 #include <new>
+#include <utility>
 
 #include "files/FileIO.h"
 #include "model/Failure.h"
@@ -22,31 +23,45 @@ void swapWords(std::uint8_t* p, std::size_t words)
 enum class Toward { host, file };
 
 // Converts the program chunks of an 'FxBk' bank between file and host order, each
-// chunk walked by its own parameter count. Stops with false at the first chunk that
-// is not a 'CcnK' 'FxCk' chunk lying wholly within the data; the chunks before it
-// are converted.
-bool convertPrograms(std::span<std::uint8_t> data, std::int32_t programs, Toward toward)
+// chunk walked by its own parameter count. Stops at the first chunk that is not a
+// 'CcnK' 'FxCk' chunk lying wholly within the data and returns why; the chunks before
+// it are converted. Returns an empty text when every chunk was converted.
+std::string convertPrograms(std::span<std::uint8_t> data, std::int32_t programs, Toward toward)
 {
     std::size_t pos = kFxbBankHeaderSize;
     for (std::int32_t p = 0; p < programs; ++p) {
+        const auto program = [p] { return "program " + std::to_string(p); };
         if (data.size() - pos < kFxbProgramParamsAt) {
-            return false;
+            return program() + " runs past the end of the file";
         }
         std::uint8_t* chunk = data.data() + pos;
         auto word = [&](FxbWord w) {
             return toward == Toward::host ? readBE32(chunk + w) : readHost32(chunk + w);
         };
+        if (word(kFxbChunkMagic) != kFxbChunkMagicValue || word(kFxbFxMagic) != kFxbProgramMagic) {
+            return program() + " is not a program chunk";
+        }
         const auto count = static_cast<std::int32_t>(word(kFxbCount));
-        const std::size_t room = (data.size() - pos - kFxbProgramParamsAt) / 4;
-        if (word(kFxbChunkMagic) != kFxbChunkMagicValue || word(kFxbFxMagic) != kFxbProgramMagic ||
-            count < 0 || static_cast<std::size_t>(count) > room) {
-            return false;
+        if (count < 0) {
+            return program() + " has a negative parameter count";
+        }
+        if (static_cast<std::size_t>(count) > (data.size() - pos - kFxbProgramParamsAt) / 4) {
+            return "the parameters of " + program() + " run past the end of the file";
         }
         swapWords(chunk, kFxbHeaderWords);
         swapWords(chunk + kFxbProgramParamsAt, static_cast<std::size_t>(count));
         pos += kFxbProgramParamsAt + 4 * static_cast<std::size_t>(count);
     }
-    return true;
+    return {};
+}
+
+// Sets *reason when given; false for the caller to return.
+bool refuse(std::string* reason, std::string text)
+{
+    if (reason != nullptr) {
+        *reason = std::move(text);
+    }
+    return false;
 }
 
 } // namespace
@@ -64,38 +79,43 @@ bool FxbFile::load(const std::string& path)
     return parse(bytes);
 }
 
-bool FxbFile::parse(std::span<const std::uint8_t> bytes)
+bool FxbFile::parse(std::span<const std::uint8_t> bytes, std::string* reason)
 {
     if (bytes.size() < kFxbBankHeaderSize) {
-        return false;
+        return refuse(reason, "the file is shorter than a bank header (156 bytes)");
     }
     std::vector<std::uint8_t> copy;
     try {
         copy.assign(bytes.begin(), bytes.end());
     } catch (const std::bad_alloc&) {
-        return false;
+        return refuse(reason, "out of memory");
     }
     swapWords(copy.data(), kFxbHeaderWords);
-    if (readHost32(copy.data() + kFxbChunkMagic) != kFxbChunkMagicValue ||
-        readHost32s(copy.data() + kFxbVersion) > kFxbMaxVersion) {
-        return false;
+    if (readHost32(copy.data() + kFxbChunkMagic) != kFxbChunkMagicValue) {
+        return refuse(reason, "the bank header has the wrong chunk magic");
+    }
+    if (readHost32s(copy.data() + kFxbVersion) > kFxbMaxVersion) {
+        return refuse(reason, "the bank's format version is above 2");
     }
     const std::uint32_t fxMagic = readHost32(copy.data() + kFxbFxMagic);
     if (fxMagic == kFxbRegularBank) {
-        if (!convertPrograms(copy, readHost32s(copy.data() + kFxbCount), Toward::host)) {
-            return false;
+        const std::string fault =
+            convertPrograms(copy, readHost32s(copy.data() + kFxbCount), Toward::host);
+        if (!fault.empty()) {
+            return refuse(reason, fault);
         }
     } else if (fxMagic == kFxbChunkBank) {
         if (copy.size() < kFxbChunkAt) {
-            return false;
+            return refuse(reason, "the file ends before the chunk size");
         }
         swapWordToHost(copy.data() + kFxbChunkSizeAt);
         const std::uint32_t chunkSize = readHost32(copy.data() + kFxbChunkSizeAt);
         if (chunkSize > kFxbMaxChunkSize || chunkSize > copy.size() - kFxbChunkAt) {
-            return false;
+            return refuse(reason, "the chunk runs past the end of the file");
         }
     } else {
-        return false;
+        return refuse(reason,
+                      "the bank header's fx magic is that of neither a regular nor a chunk bank");
     }
     m_data = std::move(copy);
     m_isChunkBank = fxMagic == kFxbChunkBank;

@@ -34,9 +34,10 @@ public:
     // Reads a whole file and parses it; false (content unchanged) when it cannot be
     // read or is not a valid bank.
     [[nodiscard]] bool load(const std::string& path);
-    // Validates a whole file given in memory and keeps a host-order copy; false
-    // (content unchanged) for anything that is not a well-formed 'FxBk' or 'FBCh' bank.
-    [[nodiscard]] bool parse(std::span<const std::uint8_t> bytes);
+    // Validates a whole file given in memory and keeps a host-order copy; false (content
+    // unchanged, the reason in *reason when given) for anything that is not a well-formed
+    // 'FxBk' or 'FBCh' bank.
+    [[nodiscard]] bool parse(std::span<const std::uint8_t> bytes, std::string* reason = nullptr);
     [[nodiscard]] bool parse(const std::uint8_t* bytes, std::size_t count)
     {
         return parse({bytes, count});

@@ -24,8 +24,9 @@ bool startsWith(std::span<const std::uint8_t> bytes, const std::array<std::uint8
 void loadFxb(LoadedBank& loaded, std::span<const std::uint8_t> bytes, int imageType)
 {
     FxbFile fxb;
-    if (!fxb.parse(bytes)) {
-        throw Failure(kImportBadFxb, "not a valid FXB bank");
+    std::string reason;
+    if (!fxb.parse(bytes, &reason)) {
+        throw Failure(kImportBadFxb, "not a valid FXB bank: " + reason);
     }
     if (isSimulatorSnapshot(fxb)) {
         loaded.kind = FileKind::Simulator;
@@ -33,8 +34,8 @@ void loadFxb(LoadedBank& loaded, std::span<const std::uint8_t> bytes, int imageT
         return;
     }
     loaded.kind = fxb.isChunkBank() ? FileKind::Wave2VChunk : FileKind::Wave2VRegular;
-    if (!loadWave2V(loaded.bank, fxb)) {
-        throw Failure(kImportBadFxb, "not a Wave 2.V bank that can be read");
+    if (!loadWave2V(loaded.bank, fxb, &reason)) {
+        throw Failure(kImportBadFxb, "not a Wave 2.V bank that can be read: " + reason);
     }
 }
 
@@ -43,10 +44,13 @@ void loadFxb(LoadedBank& loaded, std::span<const std::uint8_t> bytes, int imageT
 template <typename Parse> void loadWaveterm(LoadedBank& loaded, Parse parse, int imageType)
 {
     std::vector<std::uint8_t> memory(kWavetermMemorySize, 0);
-    if (!parse(memory.data())) {
+    std::string reason;
+    if (!parse(memory.data(), &reason)) {
         const bool isB = loaded.kind == FileKind::WavetermB;
-        throw Failure(isB ? kImportBadWavetermB : kImportBadWavetermA,
-                      isB ? "not a valid Waveterm B file" : "not a valid Waveterm A file");
+        throw Failure(
+            isB ? kImportBadWavetermB : kImportBadWavetermA,
+            std::string(isB ? "not a valid Waveterm B file: " : "not a valid Waveterm A file: ") +
+                reason);
     }
     loaded.bank.loadImage(memory.data(), imageType);
     const std::string name = wavetermBankName(memory.data());
@@ -66,11 +70,19 @@ void recognise(LoadedBank& loaded, std::span<const std::uint8_t> bytes, int imag
     } else if (startsWith(bytes, kWavetermBMagic)) {
         loaded.kind = FileKind::WavetermB;
         loadWaveterm(
-            loaded, [&](std::uint8_t* memory) { return parseWavetermB(bytes, memory); }, imageType);
+            loaded,
+            [&](std::uint8_t* memory, std::string* reason) {
+                return parseWavetermB(bytes, memory, reason);
+            },
+            imageType);
     } else if (!bytes.empty() && bytes[0] == kWavetermADataRecord) {
         loaded.kind = FileKind::WavetermA;
         loadWaveterm(
-            loaded, [&](std::uint8_t* memory) { return parseWavetermA(bytes, memory); }, imageType);
+            loaded,
+            [&](std::uint8_t* memory, std::string* reason) {
+                return parseWavetermA(bytes, memory, reason);
+            },
+            imageType);
     } else {
         if (bytes.size() < kImageSize) {
             throw Failure(kImportUnrecognised, "not a recognised bank file");

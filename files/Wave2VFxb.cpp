@@ -35,89 +35,126 @@ void decodeChunkRecord(const std::uint8_t* record, Program& program)
     program.decodeWave2V(host.data());
 }
 
+// The records of an 'FBCh' bank's chunk into program slots 0..n-1 of the emptied bank.
+void loadChunkRecords(Bank& bank, const FxbFile& fxbFile, std::int32_t n)
+{
+    // Every slot starts from a default program, whatever the bank held before.
+    bank.resize(0, 0);
+    bank.resize(n, 0);
+    const std::uint8_t* chunk = fxbFile.chunk();
+    const std::size_t size = fxbFile.chunkSize();
+    std::int32_t slot = 0;
+    std::size_t at = 0;
+    while (at < size) {
+        if (size - at < kFxbHeaderSize) {
+            throw Failure(kWave2VRecordOverrun, "a record header runs past the end of the chunk");
+        }
+        const std::uint8_t* r = chunk + at;
+        if (readBE32(r + kFxbChunkMagic) != kFxbChunkMagicValue ||
+            readBE32(r + kFxbFxMagic) != kChunkRecordMagic ||
+            readBE32(r + kFxbFxId) != kWave2VFxId) {
+            throw Failure(kWave2VBadRecord, "a record in the chunk is not a Wave 2.V program");
+        }
+        const std::int32_t count = readBE32s(r + kFxbFxVersion) >= kWave2VVersion123
+                                       ? readBE32s(r + kFxbCount)
+                                       : static_cast<std::int32_t>(readLE32(r + kFxbCount));
+        // Records of any other size are not programs and take no slot.
+        if (count == kWave2VParamCount) {
+            if (slot == n) {
+                throw Failure(kWave2VTooManyRecords, "the chunk holds more than the " +
+                                                         std::to_string(n) +
+                                                         " programs that the bank announces");
+            }
+            if (size - at < kWave2VRecordSize) {
+                throw Failure(kWave2VRecordOverrun,
+                              "a program record runs past the end of the chunk");
+            }
+            Program& p = bank.program(slot++);
+            decodeChunkRecord(r, p);
+            p.isWave2V = true;
+        }
+        const std::int32_t byteSize = readBE32s(r + kFxbByteSize);
+        if (byteSize < 0 || static_cast<std::uint64_t>(byteSize) + 8 > size - at) {
+            throw Failure(kWave2VRecordOverrun, "a record runs past the end of the chunk");
+        }
+        at += 8 + static_cast<std::size_t>(byteSize);
+    }
+}
+
+// The n program chunks of an 'FxBk' bank into the emptied bank.
+void loadProgramChunks(Bank& bank, const FxbFile& fxbFile, std::int32_t n)
+{
+    // The last program must lie in the file too, so the slots allocated below never
+    // outnumber the records that the file holds.
+    if (n > 0) {
+        if (fxbFile.program(n - 1) == nullptr) {
+            throw Failure(kWave2VBadRecord, "the file holds fewer than the " + std::to_string(n) +
+                                                " programs that the bank announces");
+        }
+        // Program 0 sets the spacing of all: refused before the slots are allocated,
+        // a short one cannot make 56 bytes of file cost a whole program.
+        if (readHost32s(fxbFile.program(0) + kFxbCount) < kWave2VParamCount) {
+            throw Failure(kWave2VBadRecord, "program 0 has fewer than 89 parameters");
+        }
+    }
+    bank.resize(0, 0);
+    bank.resize(n, 0);
+    for (std::int32_t i = 0; i < n; ++i) {
+        // Not null: program(n - 1) lies in the file, and every program before it.
+        const std::uint8_t* r = fxbFile.program(i);
+        const auto program = [i] { return "program " + std::to_string(i); };
+        // Program 0 passed this test above, so every program is spaced at least a whole
+        // record apart and program(i) holds all 412 bytes.
+        if (readHost32s(r + kFxbCount) < kWave2VParamCount) {
+            throw Failure(kWave2VBadRecord, program() + " has fewer than 89 parameters");
+        }
+        try {
+            bank.program(i).decodeWave2V(r);
+        } catch (const Failure& failure) {
+            throw Failure(failure.code(), program() + " is " + failure.what());
+        }
+        bank.program(i).isWave2V = true;
+    }
+}
+
 } // namespace
 
-bool loadWave2V(Bank& bank, const FxbFile& fxbFile)
+bool loadWave2V(Bank& bank, const FxbFile& fxbFile, std::string* reason)
 {
-    if (fxbFile.empty() || fxbFile.fxId() != kWave2VFxId) {
+    const auto refuse = [reason](std::string text) {
+        if (reason != nullptr) {
+            *reason = std::move(text);
+        }
         return false;
+    };
+    if (fxbFile.empty()) {
+        return refuse("there is no bank");
+    }
+    if (fxbFile.fxId() != kWave2VFxId) {
+        return refuse("the bank is another instrument's: its fx id is not the Wave 2.V's");
     }
     const std::int32_t n = fxbFile.programCount();
-    if (n < 0 || (fxbFile.isChunkBank() && (n == 0 || n > kMaxChunkPrograms))) {
-        return false;
+    if (n < 0) {
+        return refuse("the bank announces a negative number of programs");
+    }
+    if (fxbFile.isChunkBank() && n == 0) {
+        return refuse("the chunk bank announces no programs");
+    }
+    if (fxbFile.isChunkBank() && n > kMaxChunkPrograms) {
+        return refuse("the chunk bank announces more than 65536 programs");
     }
     try {
-        // The last program must lie in the file too, so the slots allocated below never
-        // outnumber the records that the file holds.
-        if (!fxbFile.isChunkBank() && n > 0) {
-            if (fxbFile.program(n - 1) == nullptr) {
-                throw Failure(kWave2VBadRecord, "a program lies outside the file");
-            }
-            // Program 0 sets the spacing of all: refused before the slots are allocated,
-            // a short one cannot make 56 bytes of file cost a whole program.
-            if (readHost32s(fxbFile.program(0) + kFxbCount) < kWave2VParamCount) {
-                throw Failure(kWave2VBadRecord, "a program has fewer than 89 parameters");
-            }
-        }
-        // Every slot starts from a default program, whatever the bank held before.
-        bank.resize(0, 0);
-        bank.resize(n, 0);
         if (fxbFile.isChunkBank()) {
-            const std::uint8_t* chunk = fxbFile.chunk();
-            const std::size_t size = fxbFile.chunkSize();
-            std::int32_t slot = 0;
-            std::size_t at = 0;
-            while (at < size) {
-                if (size - at < kFxbHeaderSize) {
-                    throw Failure(kWave2VRecordOverrun, "a record header runs past the chunk");
-                }
-                const std::uint8_t* r = chunk + at;
-                if (readBE32(r + kFxbChunkMagic) != kFxbChunkMagicValue ||
-                    readBE32(r + kFxbFxMagic) != kChunkRecordMagic ||
-                    readBE32(r + kFxbFxId) != kWave2VFxId) {
-                    throw Failure(kWave2VBadRecord, "a chunk record is not a Wave 2.V program");
-                }
-                const std::int32_t count = readBE32s(r + kFxbFxVersion) >= kWave2VVersion123
-                                               ? readBE32s(r + kFxbCount)
-                                               : static_cast<std::int32_t>(readLE32(r + kFxbCount));
-                // Records of any other size are not programs and take no slot.
-                if (count == kWave2VParamCount) {
-                    if (slot == n) {
-                        throw Failure(kWave2VTooManyRecords,
-                                      "the chunk holds more programs than announced");
-                    }
-                    if (size - at < kWave2VRecordSize) {
-                        throw Failure(kWave2VRecordOverrun, "a program record runs past the chunk");
-                    }
-                    Program& p = bank.program(slot++);
-                    decodeChunkRecord(r, p);
-                    p.isWave2V = true;
-                }
-                const std::int32_t byteSize = readBE32s(r + kFxbByteSize);
-                if (byteSize < 0 || static_cast<std::uint64_t>(byteSize) + 8 > size - at) {
-                    throw Failure(kWave2VRecordOverrun, "a record runs past the chunk");
-                }
-                at += 8 + static_cast<std::size_t>(byteSize);
-            }
+            loadChunkRecords(bank, fxbFile, n);
         } else {
-            for (std::int32_t i = 0; i < n; ++i) {
-                // Not null: program(n - 1) lies in the file, and every program before it.
-                const std::uint8_t* r = fxbFile.program(i);
-                // Program 0 passed this test above, so every program is spaced at least
-                // a whole record apart and program(i) holds all 412 bytes.
-                if (readHost32s(r + kFxbCount) < kWave2VParamCount) {
-                    throw Failure(kWave2VBadRecord, "a program has fewer than 89 parameters");
-                }
-                bank.program(i).decodeWave2V(r);
-                bank.program(i).isWave2V = true;
-            }
+            loadProgramChunks(bank, fxbFile, n);
         }
-    } catch (const Failure&) {
+    } catch (const Failure& failure) {
         bank.resize(0, 0);
-        return false;
+        return refuse(failure.what());
     } catch (const std::bad_alloc&) {
         bank.resize(0, 0);
-        return false;
+        return refuse("out of memory");
     }
     bank.isWave2V = true;
     return true;

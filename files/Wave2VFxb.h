@@ -30,11 +30,12 @@ inline constexpr std::int32_t kWave2VVersion1 = 1;
 inline constexpr std::int32_t kWave2VVersion123 = 0x10203;
 static_assert(kWave2VBankSize == 52892);
 
-// Loads a parsed Wave 2.V bank into bank, each program flagged isWave2V. False when the
-// file is refused: a file that is not a '2900' bank, a negative program count, or a chunk
-// bank announcing none or more than 65,536 leaves the bank unchanged; a fault met while
-// reading the programs empties it.
-[[nodiscard]] bool loadWave2V(Bank& bank, const FxbFile& fxbFile);
+// Loads a parsed Wave 2.V bank into bank, each program flagged isWave2V. False, with the
+// reason in *reason when given, when the file is refused: a file that is not a '2900'
+// bank, a negative program count, or a chunk bank announcing none or more than 65,536
+// leaves the bank unchanged; a fault met while reading the programs (a wrong record,
+// more chunk records than announced, a record past the end of the chunk) empties it.
+[[nodiscard]] bool loadWave2V(Bank& bank, const FxbFile& fxbFile, std::string* reason = nullptr);
 
 // The 128-program regular bank, kWave2VBankSize bytes into a zeroed buffer: programs
 // first..last (clamped to the bank's first 128) of the given group, then default programs

@@ -42,36 +42,60 @@ std::uint8_t nextRecordType(ByteReader& reader)
 
 } // namespace
 
-bool parseWavetermA(std::span<const std::uint8_t> file, std::uint8_t* memoryImage)
+bool parseWavetermA(std::span<const std::uint8_t> file, std::uint8_t* memoryImage,
+                    std::string* reason)
 {
+    const auto refuse = [reason](const char* text) {
+        if (reason != nullptr) {
+            *reason = text;
+        }
+        return false;
+    };
     ByteReader reader(file);
     for (bool first = true;; first = false) {
         const std::uint8_t type = nextRecordType(reader);
         std::span<const std::uint8_t> bytes;
         if (type == kSkipRecord) {
             if (!reader.take(kSkipRecordBytes, bytes)) {
-                return false;
+                return refuse("a record runs past the end of the file");
             }
         } else if (type == kWavetermADataRecord) {
             if (!reader.take(kDataHeaderBytes, bytes)) {
-                return false;
+                return refuse("a record runs past the end of the file");
             }
             const std::size_t address = readBE16(bytes.data());
             const std::size_t length = bytes[2];
             std::span<const std::uint8_t> data;
-            if (!reader.take(length, data) || length > kWavetermMemorySize - address) {
-                return false;
+            if (!reader.take(length, data)) {
+                return refuse("a record's data runs past the end of the file");
+            }
+            if (length > kWavetermMemorySize - address) {
+                return refuse("a record's data runs past the top of the 64 KiB memory");
             }
             std::copy(data.begin(), data.end(), memoryImage + address);
+        } else if (first) {
+            return refuse("the first record is of no known type");
         } else {
-            return !first;
+            return true;
         }
     }
 }
 
-bool parseWavetermB(std::span<const std::uint8_t> file, std::uint8_t* memoryImage)
+bool parseWavetermB(std::span<const std::uint8_t> file, std::uint8_t* memoryImage,
+                    std::string* reason)
 {
-    if (file.size() < kBFileSize || readBE16(file.data() + kBLengthAt) < kImageSize) {
+    if (file.size() < kBFileSize) {
+        if (reason != nullptr) {
+            *reason = "the file is shorter than its 5222-byte layout";
+        }
+        return false;
+    }
+    const std::size_t declared = readBE16(file.data() + kBLengthAt);
+    if (declared < kImageSize) {
+        if (reason != nullptr) {
+            *reason = "the file declares " + std::to_string(declared) +
+                      " data bytes, fewer than the 5120 of a memory image";
+        }
         return false;
     }
     std::copy_n(file.begin() + kBImageAt, kImageSize, memoryImage);

@@ -29,14 +29,17 @@ inline constexpr std::uint8_t kWavetermADataRecord = 0x02;
 inline constexpr std::array<std::uint8_t, 2> kWavetermBMagic{'W', 'B'};
 
 // Copies the records of a Waveterm A file into a kWavetermMemorySize-byte memory
-// image (zeroed by the caller). False when the first record is of no known type,
-// a record runs past the end of the file, or its data runs past the 64 KiB.
-[[nodiscard]] bool parseWavetermA(std::span<const std::uint8_t> file, std::uint8_t* memoryImage);
+// image (zeroed by the caller). False, with the reason in *reason when given, when the
+// first record is of no known type, a record runs past the end of the file, or its data
+// runs past the 64 KiB.
+[[nodiscard]] bool parseWavetermA(std::span<const std::uint8_t> file, std::uint8_t* memoryImage,
+                                  std::string* reason = nullptr);
 
 // Copies the image and the trimmed name of a whole Waveterm B file ("WB" included)
-// into the memory image. False when the file is shorter than its 5222-byte layout
-// or declares fewer than 5120 data bytes.
-[[nodiscard]] bool parseWavetermB(std::span<const std::uint8_t> file, std::uint8_t* memoryImage);
+// into the memory image. False, with the reason in *reason when given, when the file is
+// shorter than its 5222-byte layout or declares fewer than 5120 data bytes.
+[[nodiscard]] bool parseWavetermB(std::span<const std::uint8_t> file, std::uint8_t* memoryImage,
+                                  std::string* reason = nullptr);
 
 // The text at the name address up to its NUL or the end of the memory image.
 std::string wavetermBankName(const std::uint8_t* memoryImage);

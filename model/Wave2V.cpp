@@ -69,7 +69,7 @@ void Program::decodeWave2V(const std::uint8_t* hostOrderRecord)
         readHost32(r + kFxbFxMagic) != kFxbProgramMagic ||
         readHost32(r + kFxbFxId) != kWave2VFxId ||
         readHost32s(r + kFxbFxVersion) != kDecodableFxVersion) {
-        throw Failure(kWave2VBadRecord, "not a Wave 2.V program record of version 1");
+        throw Failure(kWave2VBadRecord, "not a Wave 2.V program of fx version 1");
     }
     reset();
     std::memcpy(name, r + kFxbProgramNameAt, kNameSize);

@@ -99,8 +99,10 @@ TEST_F(Cli, ConvertWritesEveryFormatAndReadsItBack)
     // The 1.2.3 variant is refused by the reader, as the instrument's own files of it are.
     const Result refused = run({"info", path("out-wave2v-123")});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.err, "sondrel-cli: " + path("out-wave2v-123") +
-                               ": not a Wave 2.V bank that can be read (code 3)\n");
+    EXPECT_EQ(refused.err,
+              "sondrel-cli: " + path("out-wave2v-123") +
+                  ": not a Wave 2.V bank that can be read: program 0 is not a Wave 2.V "
+                  "program of fx version 1 (code 3)\n");
 }
 
 TEST_F(Cli, ImportFailuresNameFileReasonAndCode)
@@ -118,9 +120,13 @@ TEST_F(Cli, ImportFailuresNameFileReasonAndCode)
         {"empty.syx", {}, "not a recognised bank file (code 7)"},
         {"three.syx", {0xF0, 0x29, 0x01}, "not a recognised bank file (code 7)"},
         {"short.fxb", asBytes(std::string("CcnK") + std::string(96, '\0')),
-         "not a valid FXB bank (code 3)"},
-        {"short.usr", wavetermBFile(image, "", 5119), "not a valid Waveterm B file (code 5)"},
-        {"bad.usr", {0x02, 0x00, 0x00, 0x09}, "not a valid Waveterm A file (code 6)"},
+         "not a valid FXB bank: the file is shorter than a bank header (156 bytes) (code 3)"},
+        {"short.usr", wavetermBFile(image, "", 5119),
+         "not a valid Waveterm B file: the file declares 5119 data bytes, fewer than the 5120 of a "
+         "memory image (code 5)"},
+        {"bad.usr",
+         {0x02, 0x00, 0x00, 0x09},
+         "not a valid Waveterm A file: a record's data runs past the end of the file (code 6)"},
         {"cut.sdr", native, "the file ends inside a record (code 12)"},
     };
     const std::string existing = put("existing.bin", image);
@@ -171,7 +177,9 @@ TEST_F(Cli, ShortWave2VProgramsAreRefusedBeforeTheirSlotsAreAllocated)
     const std::string input = put("short-programs.fxb", file);
     const Result r = run({"info", input});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "sondrel-cli: " + input + ": not a Wave 2.V bank that can be read (code 3)\n");
+    EXPECT_EQ(r.err, "sondrel-cli: " + input +
+                         ": not a Wave 2.V bank that can be read: program 0 has fewer than 89 "
+                         "parameters (code 3)\n");
     rusage children{};
     ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &children), 0);
     EXPECT_LT(children.ru_maxrss, 120L * 1024) << "peak kilobytes of the largest run so far";

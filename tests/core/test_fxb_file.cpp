@@ -119,30 +119,44 @@ TEST(FxbFile, MalformedFilesAreRefusedAndKeepThePreviousContent)
     const struct {
         const char* what;
         std::function<void(Bytes&)> mutate;
+        const char* reason;
     } cases[] = {
-        {"100 bytes starting with CcnK", [](Bytes& b) { b.resize(100); }},
-        {"155 bytes", [](Bytes& b) { b.resize(155); }},
-        {"bank chunk magic", [](Bytes& b) { putWord(b, 0, fourCC("CcnX")); }},
-        {"version 3", [](Bytes& b) { putWord(b, 12, 3); }},
-        {"fx magic FxCk", [](Bytes& b) { putWord(b, 8, fourCC("FxCk")); }},
-        {"program chunk magic", [](Bytes& b) { putWord(b, 156 + 412, fourCC("KnCc")); }},
-        {"program fx magic", [](Bytes& b) { putWord(b, 156 + 8, fourCC("FPCh")); }},
-        {"negative parameter count", [](Bytes& b) { putWord(b, 156 + 24, 0xFFFFFFFF); }},
-        {"huge parameter count", [](Bytes& b) { putWord(b, 156 + 24, 0x40000000); }},
-        {"parameters end one byte past the data", [](Bytes& b) { b.pop_back(); }},
-        {"more programs announced than present", [](Bytes& b) { putWord(b, 24, 3); }},
+        {"100 bytes starting with CcnK", [](Bytes& b) { b.resize(100); },
+         "the file is shorter than a bank header (156 bytes)"},
+        {"155 bytes", [](Bytes& b) { b.resize(155); },
+         "the file is shorter than a bank header (156 bytes)"},
+        {"bank chunk magic", [](Bytes& b) { putWord(b, 0, fourCC("CcnX")); },
+         "the bank header has the wrong chunk magic"},
+        {"version 3", [](Bytes& b) { putWord(b, 12, 3); }, "the bank's format version is above 2"},
+        {"fx magic FxCk", [](Bytes& b) { putWord(b, 8, fourCC("FxCk")); },
+         "the bank header's fx magic is that of neither a regular nor a chunk bank"},
+        {"program chunk magic", [](Bytes& b) { putWord(b, 156 + 412, fourCC("KnCc")); },
+         "program 1 is not a program chunk"},
+        {"program fx magic", [](Bytes& b) { putWord(b, 156 + 8, fourCC("FPCh")); },
+         "program 0 is not a program chunk"},
+        {"negative parameter count", [](Bytes& b) { putWord(b, 156 + 24, 0xFFFFFFFF); },
+         "program 0 has a negative parameter count"},
+        {"huge parameter count", [](Bytes& b) { putWord(b, 156 + 24, 0x40000000); },
+         "the parameters of program 0 run past the end of the file"},
+        {"parameters end one byte past the data", [](Bytes& b) { b.pop_back(); },
+         "the parameters of program 1 run past the end of the file"},
+        {"more programs announced than present", [](Bytes& b) { putWord(b, 24, 3); },
+         "program 2 runs past the end of the file"},
         {"program header past the data",
          [](Bytes& b) {
              putWord(b, 24, 3);
              b.resize(b.size() + 55);
-         }},
+         },
+         "program 2 runs past the end of the file"},
     };
     for (const auto& c : cases) {
         Bytes bad = good;
         c.mutate(bad);
         FxbFile f;
         ASSERT_TRUE(f.parse(good));
-        EXPECT_FALSE(f.parse(bad)) << c.what;
+        std::string reason;
+        EXPECT_FALSE(f.parse(bad, &reason)) << c.what;
+        EXPECT_EQ(reason, c.reason) << c.what;
         EXPECT_EQ(f.size(), good.size()) << c.what;
         EXPECT_EQ(f.programCount(), 2) << c.what;
     }
@@ -180,8 +194,14 @@ TEST(FxbFile, ChunkBankChunkMustFitAndItsSizeStaysBelowTwoToThe31)
     for (std::size_t size = 156; size < 160; ++size) {
         Bytes b = chunkBank(0, 0);
         b.resize(size);
-        EXPECT_FALSE(parses(b)) << size;
+        FxbFile f;
+        std::string reason;
+        EXPECT_FALSE(f.parse(b, &reason)) << size;
+        EXPECT_EQ(reason, "the file ends before the chunk size");
     }
+    std::string reason;
+    EXPECT_FALSE(FxbFile().parse(chunkBank(65, 64), &reason));
+    EXPECT_EQ(reason, "the chunk runs past the end of the file");
 }
 
 TEST(FxbFile, ChunkDataIsNotByteSwapped)

@@ -20,16 +20,6 @@ using namespace sondrel::fixtures;
 
 namespace {
 
-int importCode(const Bytes& file, int imageType = kImageTypeAutomatic)
-{
-    try {
-        importBank(file, imageType);
-    } catch (const Failure& f) {
-        return f.code();
-    }
-    return 0;
-}
-
 Bytes with(Bytes bytes, std::size_t at, std::initializer_list<std::uint8_t> values)
 {
     std::copy(values.begin(), values.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
@@ -82,37 +72,75 @@ TEST(Import, RecognisesEveryKindByContent)
     }
 }
 
-TEST(Import, FailureCodesOfTheImportTable)
+TEST(Import, FailuresGiveTheCodeOfTheImportTableAndTheReaderReason)
 {
     const Bank sample = sampleBank();
     const Bytes image = exportedFile(sample, "bin");
     Bytes shortChunk = exportedFile(sample, "korvane");
     writeBE32(shortChunk.data() + 156, 0xFFFF); // a snapshot chunk one byte short of FFFF
+    Bytes overrun = wave2VChunkFile(sample, 2, 2);
+    writeBE32(overrun.data() + 160 + 412 + 4, 412 - 7); // the last record one byte too long
+    Bytes foreignRecord = wave2VChunkFile(sample, 2, 2);
+    foreignRecord[160 + 412 + 8] = 'X'; // 'XPCh'
+    Bytes fewerPrograms = exportedFile(sample, "wave2v-steinberg");
+    writeBE32(fewerPrograms.data() + 24, 129);
+    const std::string fxb = "not a valid FXB bank: ";
+    const std::string wave2V = "not a Wave 2.V bank that can be read: ";
     struct Case {
         const char* label;
         Bytes file;
-        int code;
+        std::string message;
     };
     const std::vector<Case> cases{
-        {"empty", {}, kImportUnrecognised},
-        {"three sysex bytes", {0xF0, 0x29, 0x01}, kImportUnrecognised},
-        {"4000 zero bytes", Bytes(4000, 0), kImportUnrecognised},
-        {"5119 bytes", Bytes(kImageSize - 1, 0xFF), kImportUnrecognised},
-        {"CcnK and 96 zero bytes", with(Bytes(100, 0), 0, {'C', 'c', 'n', 'K'}), kImportBadFxb},
-        {"three bytes CcnK", {'C', 'c', 'n'}, kImportUnrecognised},
+        {"empty", {}, "not a recognised bank file (code 7)"},
+        {"three sysex bytes", {0xF0, 0x29, 0x01}, "not a recognised bank file (code 7)"},
+        {"4000 zero bytes", Bytes(4000, 0), "not a recognised bank file (code 7)"},
+        {"5119 bytes", Bytes(kImageSize - 1, 0xFF), "not a recognised bank file (code 7)"},
+        {"three bytes CcnK", {'C', 'c', 'n'}, "not a recognised bank file (code 7)"},
+        {"CcnK and 96 zero bytes", with(Bytes(100, 0), 0, {'C', 'c', 'n', 'K'}),
+         fxb + "the file is shorter than a bank header (156 bytes) (code 3)"},
+        {"fx magic FxCk", with(exportedFile(sample, "wave2v-steinberg"), 8, {'F', 'x', 'C', 'k'}),
+         fxb + "the bank header's fx magic is that of neither a regular nor a chunk bank (code 3)"},
+        {"more programs announced than the file holds", fewerPrograms,
+         fxb + "program 128 runs past the end of the file (code 3)"},
         {"fxb of another instrument",
-         with(exportedFile(sample, "wave2v-steinberg"), 16, {'A', 'B', 'C', 'D'}), kImportBadFxb},
-        {"wave2v 1.2.3 bank", exportedFile(sample, "wave2v-123"), kImportBadFxb},
-        {"wave2v chunk with too many records", wave2VChunkFile(sample, 3, 2), kImportBadFxb},
-        {"short simulator chunk", shortChunk, kImportBadFxb},
-        {"waveterm b declaring 5119 bytes", wavetermBFile(image, "", 5119), kImportBadWavetermB},
-        {"waveterm b cut short", Bytes{'W', 'B', 0, 0}, kImportBadWavetermB},
-        {"waveterm a record past the end", {0x02, 0x00, 0x00, 0x10, 0x01}, kImportBadWavetermA},
-        {"waveterm a data past 64 KiB", {0x02, 0xFF, 0xFF, 0x02, 0x01, 0x01}, kImportBadWavetermA},
+         with(exportedFile(sample, "wave2v-steinberg"), 16, {'A', 'B', 'C', 'D'}),
+         wave2V + "the bank is another instrument's: its fx id is not the Wave 2.V's (code 3)"},
+        {"wave2v 1.2.3 bank", exportedFile(sample, "wave2v-123"),
+         wave2V + "program 0 is not a Wave 2.V program of fx version 1 (code 3)"},
+        {"wave2v chunk with too many records", wave2VChunkFile(sample, 3, 2),
+         wave2V + "the chunk holds more than the 2 programs that the bank announces (code 3)"},
+        {"wave2v chunk announcing none", wave2VChunkFile(sample, 1, 0),
+         wave2V + "the chunk bank announces no programs (code 3)"},
+        {"wave2v chunk record past the chunk", overrun,
+         wave2V + "a record runs past the end of the chunk (code 3)"},
+        {"wave2v chunk record of another kind", foreignRecord,
+         wave2V + "a record in the chunk is not a Wave 2.V program (code 3)"},
+        {"short simulator chunk", shortChunk, "the simulator snapshot is too short (code 3)"},
+        {"waveterm b declaring 5119 bytes", wavetermBFile(image, "", 5119),
+         "not a valid Waveterm B file: the file declares 5119 data bytes, fewer than the 5120 of "
+         "a memory image (code 5)"},
+        {"waveterm b cut short", Bytes{'W', 'B', 0, 0},
+         "not a valid Waveterm B file: the file is shorter than its 5222-byte layout (code 5)"},
+        {"waveterm a record past the end",
+         {0x02, 0x00, 0x00, 0x10, 0x01},
+         "not a valid Waveterm A file: a record's data runs past the end of the file (code 6)"},
+        {"waveterm a header past the end",
+         {0x02, 0x00},
+         "not a valid Waveterm A file: a record runs past the end of the file (code 6)"},
+        {"waveterm a data past 64 KiB",
+         {0x02, 0xFF, 0xFF, 0x02, 0x01, 0x01},
+         "not a valid Waveterm A file: a record's data runs past the top of the 64 KiB memory "
+         "(code 6)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(importCode(c.file), c.code);
+        try {
+            importBank(c.file, kImageTypeAutomatic);
+            ADD_FAILURE() << "imported";
+        } catch (const Failure& f) {
+            EXPECT_EQ(failureText(f), c.message);
+        }
     }
 }
 
