@@ -67,10 +67,6 @@ public:
     // Changes a bank header word in place; ignored for an empty object.
     void setHeaderWord(FxbWord word, std::uint32_t value);
     [[nodiscard]] std::uint32_t fxId() const { return headerWord(kFxbFxId); }
-    [[nodiscard]] std::int32_t fxVersion() const
-    {
-        return static_cast<std::int32_t>(headerWord(kFxbFxVersion));
-    }
     [[nodiscard]] std::int32_t programCount() const
     {
         return static_cast<std::int32_t>(headerWord(kFxbCount));

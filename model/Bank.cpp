@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <numeric>
 #include <stdexcept>
 
 #include "model/Failure.h"
@@ -29,16 +30,16 @@ void growTo(std::vector<Record>& records, std::int32_t& count, int wanted, const
     count = wanted;
 }
 
-template <typename Record>
-void removeRange(std::vector<Record>& records, std::int32_t& count, int start, int n)
+// The positions start, start + 1, ... of at most count records that lie in the bank;
+// none when start is negative or count not positive.
+std::vector<int> positionsFrom(int start, int count, std::int32_t size)
 {
-    if (start < 0 || n <= 0 || start >= count) {
-        return;
+    std::vector<int> positions;
+    if (start >= 0 && count > 0 && start < size) {
+        positions.resize(static_cast<std::size_t>(std::min(count, size - start)));
+        std::iota(positions.begin(), positions.end(), start);
     }
-    const int removed = std::min(n, count - start);
-    auto first = records.begin() + start;
-    std::move(first + removed, records.begin() + count, first);
-    count -= removed;
+    return positions;
 }
 
 // Keeps every record whose position is not listed, in order, in one pass.
@@ -173,12 +174,12 @@ void Bank::insertCombis(std::span<const Combiprogram> combis, int index)
 
 void Bank::deletePrograms(int start, int count)
 {
-    removeRange(m_programs, m_programCount, start, count);
+    deleteProgramsAt(positionsFrom(start, count, m_programCount));
 }
 
 void Bank::deleteCombis(int start, int count)
 {
-    removeRange(m_combis, m_combiCount, start, count);
+    deleteCombisAt(positionsFrom(start, count, m_combiCount));
 }
 
 void Bank::deleteProgramsAt(std::span<const int> positions)

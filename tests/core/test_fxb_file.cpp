@@ -97,7 +97,7 @@ TEST(FxbFile, RegularBankOf128ProgramsIs52892BytesAndParsesIntoHostOrder)
     EXPECT_EQ(f.fxId(), fourCC("2900"));
     EXPECT_EQ(f.headerWord(kFxbFxMagic), fourCC("FxBk"));
     EXPECT_EQ(f.programCount(), 128);
-    EXPECT_EQ(f.fxVersion(), 1);
+    EXPECT_EQ(f.headerWord(kFxbFxVersion), 1u);
 
     const std::uint8_t* p1 = f.program(1);
     ASSERT_EQ(p1, f.data() + 156 + 412);
