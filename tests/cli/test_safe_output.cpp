@@ -82,6 +82,14 @@ protected:
     void SetUp() override
     {
         Cli::SetUp();
+        // As root the permission cases run as nobody, who can pass through /tmp
+        // whatever TMPDIR says.
+        if (::geteuid() == 0) {
+            fs::remove_all(m_dir);
+            m_dir = fs::path("/tmp") / m_dir.filename();
+            fs::remove_all(m_dir);
+            fs::create_directories(m_dir);
+        }
         ::umask(022);
         // nobody may write in the folder: a refusal is then about the output itself.
         ::chmod(m_dir.c_str(), 0777);

@@ -119,7 +119,9 @@ protected:
     void SetUp() override
     {
         ::umask(022);
-        m_dir = fs::temp_directory_path() /
+        // As root the permission cases run as nobody, who can pass through /tmp
+        // whatever TMPDIR says.
+        m_dir = (::geteuid() == 0 ? fs::path("/tmp") : fs::temp_directory_path()) /
                 ("sondrel-safe-write-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
