@@ -44,7 +44,6 @@ constexpr std::array kCommands{
                 "Display program information, version number and copyright\nAbout"},
     CommandSpec{ID_NEXT_PANE, "", "Switch to the next window pane\nNext Pane"},
     CommandSpec{ID_PREV_PANE, "", "Switch back to the previous window pane\nPrevious Pane"},
-    CommandSpec{ID_SAVE_COLUMNS, "", ""},
 };
 
 constexpr std::array kAccelerators{
@@ -65,6 +64,18 @@ constexpr std::array kAccelerators{
     AcceleratorSpec{"Shift+Ins", ID_EDIT_PASTE},
     AcceleratorSpec{"Ctrl+X", ID_EDIT_CUT},
     AcceleratorSpec{"Ctrl+Z", ID_EDIT_UNDO},
+};
+
+constexpr std::array kStandardKeys{
+    StandardKeySpec{ID_FILE_NEW, QKeySequence::New},
+    StandardKeySpec{ID_FILE_OPEN, QKeySequence::Open},
+    StandardKeySpec{ID_FILE_SAVE, QKeySequence::Save},
+    StandardKeySpec{ID_FILE_PRINT, QKeySequence::Print},
+    StandardKeySpec{ID_EDIT_COPY, QKeySequence::Copy},
+    StandardKeySpec{ID_EDIT_CUT, QKeySequence::Cut},
+    StandardKeySpec{ID_EDIT_PASTE, QKeySequence::Paste},
+    StandardKeySpec{ID_EDIT_DELETE, QKeySequence::Delete},
+    StandardKeySpec{ID_EDIT_UNDO, QKeySequence::Undo},
 };
 
 constexpr std::array kFileNoDocument{
@@ -155,6 +166,11 @@ std::span<const AcceleratorSpec> acceleratorTable()
     return kAccelerators;
 }
 
+std::span<const StandardKeySpec> standardKeyTable()
+{
+    return kStandardKeys;
+}
+
 std::span<const MenuSpec> menuTable()
 {
     return kMenus;
@@ -163,14 +179,4 @@ std::span<const MenuSpec> menuTable()
 std::span<const ToolButtonSpec> toolBarButtons()
 {
     return kToolBar;
-}
-
-const CommandSpec* findCommand(int id)
-{
-    for (const CommandSpec& command : kCommands) {
-        if (command.id == id) {
-            return &command;
-        }
-    }
-    return nullptr;
 }

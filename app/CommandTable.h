@@ -5,6 +5,8 @@
 
 #include <span>
 
+#include <QKeySequence>
+
 // One command: its menu text ('&' before the mnemonic, '\t' before the shortcut
 // shown at the right) and its prompt (status-bar text, '\n', tooltip).
 struct CommandSpec {
@@ -16,6 +18,13 @@ struct CommandSpec {
 struct AcceleratorSpec {
     const char* keys; // QKeySequence's portable text
     int id;
+};
+
+// A command that also answers to the platform's standard keys for it, besides
+// its accelerators.
+struct StandardKeySpec {
+    int id;
+    QKeySequence::StandardKey key;
 };
 
 // A menu item: a command id, kSeparator, or kRecentFiles (where the recent
@@ -35,6 +44,7 @@ struct MenuSpec {
 
 std::span<const CommandSpec> commandTable();
 std::span<const AcceleratorSpec> acceleratorTable();
+std::span<const StandardKeySpec> standardKeyTable();
 std::span<const MenuSpec> menuTable();
 // A toolbar button: a command and its icon resource; kSeparator (no icon) between groups.
 struct ToolButtonSpec {
@@ -44,5 +54,3 @@ struct ToolButtonSpec {
 
 // The toolbar's buttons, left to right.
 std::span<const ToolButtonSpec> toolBarButtons();
-// The command's entry, or null.
-const CommandSpec* findCommand(int id);

@@ -1,6 +1,5 @@
 #include "app/MainFrame.h"
 
-
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -57,6 +56,17 @@ CMainFrame::CMainFrame(CSondrelApp* application) : CMDIFrameWnd(application), m_
     updateRecentFileActions();
     connect(m_pApp, &CSondrelApp::recentFilesChanged, this, &CMainFrame::updateRecentFileActions);
     resize(800, 600);
+
+    const auto anyWindow = [this] { return !GetMdiArea()->subWindowList().isEmpty(); };
+    AddCommands({
+        {ID_VIEW_TOOLBAR, [this] { m_wndToolBar->setVisible(m_wndToolBar->isHidden()); }, {}},
+        {ID_VIEW_STATUS_BAR,
+         [this] { m_wndStatusBar->setVisible(m_wndStatusBar->isHidden()); },
+         {}},
+        {ID_WINDOW_CASCADE, [this] { GetMdiArea()->cascadeSubWindows(); }, anyWindow},
+        {ID_WINDOW_TILE_HORZ, [this] { GetMdiArea()->tileSubWindows(); }, anyWindow},
+        {ID_WINDOW_ARRANGE, [this] { arrangeIcons(); }, anyWindow},
+    });
     updateActions();
 }
 
@@ -76,6 +86,16 @@ void CMainFrame::createActions()
         QAction* action = GetAction(accelerator.id);
         QList<QKeySequence> keys = action->shortcuts();
         keys.append(QKeySequence(QString::fromLatin1(accelerator.keys)));
+        action->setShortcuts(keys);
+    }
+    for (const StandardKeySpec& standard : standardKeyTable()) {
+        QAction* action = GetAction(standard.id);
+        QList<QKeySequence> keys = action->shortcuts();
+        for (const QKeySequence& key : QKeySequence::keyBindings(standard.key)) {
+            if (!keys.contains(key)) {
+                keys.append(key);
+            }
+        }
         action->setShortcuts(keys);
     }
     // A menu shows only the keys its text names (Rename has F2 but shows none);
@@ -246,44 +266,6 @@ void CMainFrame::updateWindowMenu(QMenu* menu)
             }
         });
         m_windowActions.append(action);
-    }
-}
-
-bool CMainFrame::OnCmdMsg(int id)
-{
-    switch (id) {
-    case ID_VIEW_TOOLBAR:
-        m_wndToolBar->setVisible(m_wndToolBar->isHidden());
-        return true;
-    case ID_VIEW_STATUS_BAR:
-        m_wndStatusBar->setVisible(m_wndStatusBar->isHidden());
-        return true;
-    case ID_WINDOW_CASCADE:
-        GetMdiArea()->cascadeSubWindows();
-        return true;
-    case ID_WINDOW_TILE_HORZ:
-        GetMdiArea()->tileSubWindows();
-        return true;
-    case ID_WINDOW_ARRANGE:
-        arrangeIcons();
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::optional<bool> CMainFrame::OnUpdateCmdUI(int id)
-{
-    switch (id) {
-    case ID_VIEW_TOOLBAR:
-    case ID_VIEW_STATUS_BAR:
-        return true;
-    case ID_WINDOW_CASCADE:
-    case ID_WINDOW_TILE_HORZ:
-    case ID_WINDOW_ARRANGE:
-        return !GetMdiArea()->subWindowList().isEmpty();
-    default:
-        return std::nullopt;
     }
 }
 

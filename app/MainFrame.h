@@ -25,9 +25,6 @@ public:
     // The pop-up menu at that position of the current menu bar, or null.
     QMenu* GetMenuAt(int position) const;
 
-    bool OnCmdMsg(int id) override;
-    std::optional<bool> OnUpdateCmdUI(int id) override;
-
     QToolBar* m_wndToolBar = nullptr;
     QStatusBar* m_wndStatusBar = nullptr;
 

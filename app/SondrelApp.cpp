@@ -14,8 +14,8 @@
 #include "shell/CommandIds.h"
 #include "shell/DocTemplate.h"
 #include "shell/UserPrompts.h"
-#include "views/Clipboard.h"
 #include "views/CombiView.h"
+#include "views/RecordKind.h"
 #include "views/SondrelDoc.h"
 #include "views/SondrelView.h"
 
@@ -46,8 +46,8 @@ bool samePath(const QString& a, const QString& b)
 } // namespace
 
 CSondrelApp::CSondrelApp()
-    : m_cfProgram(QLatin1String(kProgramClipboardFormat)),
-      m_cfCombi(QLatin1String(kCombiClipboardFormat))
+    : m_cfProgram(QLatin1String(kProgramRecords.clipboardFormat)),
+      m_cfCombi(QLatin1String(kCombiRecords.clipboardFormat))
 {
     // The icons live in the GUI library, a static library: bring them in.
     Q_INIT_RESOURCE(sondrel);
@@ -55,6 +55,18 @@ CSondrelApp::CSondrelApp()
     QCoreApplication::setApplicationName(QStringLiteral("Sondrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SONDREL_VERSION));
     g_current = this;
+    AddCommands({
+        {ID_FILE_NEW, [this] { OnFileNew(); }, {}},
+        {ID_FILE_OPEN, [this] { OnFileOpen(); }, {}},
+        {ID_FILE_IMPORT, [this] { OnFileImport(); }, {}},
+        {ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); }, {}},
+        {ID_APP_ABOUT, [this] { OnAppAbout(); }, {}},
+        {ID_APP_EXIT, [this] { m_pMainWnd->close(); }, {}},
+    });
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        AddCommands({{ID_FILE_MRU_FILE1 + i, [this, i] { OpenRecentFile(i); },
+                      [this, i] { return i < GetRecentFiles().size(); }}});
+    }
 }
 
 CSondrelApp::~CSondrelApp()
@@ -203,54 +215,6 @@ void CSondrelApp::OpenRecentFile(int index)
     // An entry that no longer opens leaves the list, so it is not offered again.
     if (!path.isEmpty() && !OpenDocumentFile(path)) {
         RemoveFromRecentFileList(path);
-    }
-}
-
-bool CSondrelApp::OnCmdMsg(int id)
-{
-    if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + kRecentFileCount) {
-        OpenRecentFile(id - ID_FILE_MRU_FILE1);
-        return true;
-    }
-    switch (id) {
-    case ID_FILE_NEW:
-        OnFileNew();
-        return true;
-    case ID_FILE_OPEN:
-        OnFileOpen();
-        return true;
-    case ID_FILE_IMPORT:
-        OnFileImport();
-        return true;
-    case ID_FILE_PRINT_SETUP:
-        OnFilePrintSetup();
-        return true;
-    case ID_APP_ABOUT:
-        OnAppAbout();
-        return true;
-    case ID_APP_EXIT:
-        m_pMainWnd->close();
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::optional<bool> CSondrelApp::OnUpdateCmdUI(int id)
-{
-    if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + kRecentFileCount) {
-        return id - ID_FILE_MRU_FILE1 < GetRecentFiles().size();
-    }
-    switch (id) {
-    case ID_FILE_NEW:
-    case ID_FILE_OPEN:
-    case ID_FILE_IMPORT:
-    case ID_FILE_PRINT_SETUP:
-    case ID_APP_ABOUT:
-    case ID_APP_EXIT:
-        return true;
-    default:
-        return std::nullopt;
     }
 }
 

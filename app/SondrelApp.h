@@ -52,9 +52,6 @@ public:
     QStringList GetRecentFiles() const;
     void AddToRecentFileList(const QString& path);
 
-    bool OnCmdMsg(int id) override;
-    std::optional<bool> OnUpdateCmdUI(int id) override;
-
     void OnFileNew();
     void OnFileOpen();
     // Import while no document window is active: a new document first, then its

@@ -13,7 +13,8 @@
 
 #include "files/BankStream.h"
 #include "model/Bank.h"
-#include "views/ProgramTableModel.h"
+#include "views/BankTableModel.h"
+#include "views/RecordKind.h"
 #include "views/SondrelDoc.h"
 #include "views/SondrelView.h"
 
@@ -96,7 +97,7 @@ void BM_ReadBankStream(benchmark::State& state)
 void BM_ModelRebuild(benchmark::State& state)
 {
     Bank bank = sharedBigBank();
-    ProgramTableModel model;
+    BankTableModel model(kProgramRecords);
     model.setBank(&bank);
     model.setSortState({static_cast<int>(state.range(0)), false});
     for (auto _ : state) {
@@ -172,22 +173,18 @@ void BM_BankDeleteOneByOne(benchmark::State& state)
     }
 }
 
-// arg: records pasted in the middle of the bank at once, then the list rebuilt.
+// arg: records pasted in the middle of the bank at once through the document, which
+// has the list rebuilt.
 void BM_PasteMany(benchmark::State& state)
 {
     const Bank pasted = bigBank(static_cast<int>(state.range(0)));
-    std::vector<Program> records;
-    for (int i = 0; i < pasted.programCount(); ++i) {
-        records.push_back(pasted.program(i));
-    }
     ListWindow window;
     window.view->GetModel()->setSortState({0, false});
     for (auto _ : state) {
         state.PauseTiming();
         window.document->GetBank()->assign(sharedBigBank());
         state.ResumeTiming();
-        window.document->GetBank()->insertPrograms(records, kBigBank / 2);
-        window.view->RebuildRows();
+        window.document->InsertRecords(kProgramRecords, kBigBank / 2, pasted);
         window.paint();
     }
 }

@@ -5,26 +5,21 @@
 
 namespace {
 
-constexpr QSize kDialogUnits(365, 91);
+constexpr ParamsDialogKind kCombiParams{
+    "Combiprogram %1 Parameters",
+    "C",
+    QSize(365, 91),
+    [](const sondrel::Bank& bank, int position) {
+        return sondrel::BuildCombiListing(bank, &bank.combi(position));
+    },
+    [](const sondrel::Bank& bank, int position) { return bank.combi(position).nameText(); },
+};
 
 } // namespace
 
-CCombiParamsDialog::CCombiParamsDialog(QWidget* parent)
-    : CListingDialog(parent, tr("Combiprogram %1 Parameters"), QStringLiteral("C"), kDialogUnits)
-{
-}
+CCombiParamsDialog::CCombiParamsDialog(QWidget* parent) : CParamsDialog(parent, kCombiParams) {}
 
 int CCombiParamsDialog::recordNumber() const
 {
     return m_bank && m_record ? m_bank->positionOf(m_record) : -1;
-}
-
-std::string CCombiParamsDialog::buildListing() const
-{
-    return m_bank && m_record ? sondrel::BuildCombiListing(*m_bank, m_record) : std::string();
-}
-
-std::string_view CCombiParamsDialog::recordName() const
-{
-    return m_record->nameText();
 }

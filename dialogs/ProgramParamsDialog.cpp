@@ -5,26 +5,23 @@
 
 namespace {
 
-constexpr QSize kDialogUnits(456, 199);
+constexpr ParamsDialogKind kProgramParams{
+    "Program %1 Parameters",
+    "",
+    QSize(456, 199),
+    [](const sondrel::Bank& bank, int position) {
+        return sondrel::BuildProgramListing(bank, &bank.program(position));
+    },
+    [](const sondrel::Bank& bank, int position) { return bank.program(position).nameText(); },
+};
 
 } // namespace
 
-CProgramParamsDialog::CProgramParamsDialog(QWidget* parent)
-    : CListingDialog(parent, tr("Program %1 Parameters"), QStringLiteral(""), kDialogUnits)
+CProgramParamsDialog::CProgramParamsDialog(QWidget* parent) : CParamsDialog(parent, kProgramParams)
 {
 }
 
 int CProgramParamsDialog::recordNumber() const
 {
     return m_bank && m_record ? m_bank->positionOf(m_record) : -1;
-}
-
-std::string CProgramParamsDialog::buildListing() const
-{
-    return m_bank && m_record ? sondrel::BuildProgramListing(*m_bank, m_record) : std::string();
-}
-
-std::string_view CProgramParamsDialog::recordName() const
-{
-    return m_record->nameText();
 }

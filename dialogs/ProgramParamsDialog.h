@@ -1,25 +1,21 @@
 // The parameters of one program as its listing, with Save... to a listing file.
 #pragma once
 
-#include "dialogs/ListingDialog.h"
+#include "dialogs/ParamsDialog.h"
 
 namespace sondrel {
-class Bank;
 class Program;
-} // namespace sondrel
+}
 
-class CProgramParamsDialog : public CListingDialog {
+class CProgramParamsDialog : public CParamsDialog {
     Q_OBJECT
 
 public:
     explicit CProgramParamsDialog(QWidget* parent);
 
-    // The program shown (may be null) and the bank that holds it; not owned.
+    // The program shown (may be null), in m_bank; not owned.
     const sondrel::Program* m_record = nullptr;
-    const sondrel::Bank* m_bank = nullptr;
 
 protected:
     [[nodiscard]] int recordNumber() const override;
-    [[nodiscard]] std::string buildListing() const override;
-    [[nodiscard]] std::string_view recordName() const override;
 };

@@ -5,7 +5,6 @@
 
 enum CommandId : int {
     // The program's own commands.
-    ID_SAVE_COLUMNS = 32771,
     ID_FILE_IMPORT = 32772,
     ID_FILE_EXPORT = 32773,
     ID_EDIT_VIEW_PROGRAM = 32774,

@@ -32,7 +32,21 @@ QString openFailureText(const QString& path, const std::exception& error)
 
 } // namespace
 
-CDocument::CDocument() = default;
+CDocument::CDocument()
+{
+    const auto open = [this] { return !m_closing; };
+    AddCommands({
+        {ID_FILE_SAVE, [this] { DoSave(m_pathName.isEmpty()); }, open},
+        {ID_FILE_SAVE_AS, [this] { DoSave(true); }, open},
+        {ID_FILE_CLOSE,
+         [this] {
+             if (SaveModified()) {
+                 OnCloseDocument();
+             }
+         },
+         open},
+    });
+}
 
 CDocument::~CDocument() = default;
 
@@ -206,35 +220,4 @@ void CDocument::RemoveView(CView* view)
 void CDocument::UpdateAllViews(CView* sender)
 {
     emit updated(sender);
-}
-
-bool CDocument::OnCmdMsg(int id)
-{
-    switch (id) {
-    case ID_FILE_SAVE:
-        DoSave(m_pathName.isEmpty());
-        return true;
-    case ID_FILE_SAVE_AS:
-        DoSave(true);
-        return true;
-    case ID_FILE_CLOSE:
-        if (SaveModified()) {
-            OnCloseDocument();
-        }
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::optional<bool> CDocument::OnUpdateCmdUI(int id)
-{
-    switch (id) {
-    case ID_FILE_SAVE:
-    case ID_FILE_SAVE_AS:
-    case ID_FILE_CLOSE:
-        return !m_closing;
-    default:
-        return std::nullopt;
-    }
 }

@@ -62,7 +62,6 @@ public:
     // True once the document is on its way out (File > Close, or its last view went).
     bool IsClosing() const { return m_closing; }
 
-    const QList<CView*>& GetViews() const { return m_views; }
     QList<CChildFrame*> GetFrames() const;
     void AddView(CView* view);
     // Called by a view that goes away; the last view closes the document.
@@ -73,9 +72,6 @@ public:
 
     // Every view's OnUpdate runs; sender (may be null) is passed along.
     void UpdateAllViews(CView* sender);
-
-    bool OnCmdMsg(int id) override;
-    std::optional<bool> OnUpdateCmdUI(int id) override;
 
 signals:
     // The title, path or modified flag changed: frames redraw their captions.

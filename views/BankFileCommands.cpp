@@ -44,13 +44,10 @@ void ImportBankFile(CSondrelDoc& document)
     try {
         const sondrel::LoadedBank loaded =
             sondrel::importFile(QFile::encodeName(choice.path).toStdString(), imageType);
-        document.GetBank()->assign(loaded.bank);
+        document.ReplaceBank(loaded.bank);
     } catch (const std::exception& error) {
         prompts.warning(parent, openFailureMessage(choice.path, error));
-        return;
     }
-    document.SetModifiedFlag(true);
-    document.UpdateAllViews(nullptr);
 }
 
 void ExportBankFile(CSondrelDoc& document)

@@ -11,6 +11,7 @@
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -21,7 +22,9 @@
 #include "shell/MDIFrameWnd.h"
 #include "shell/UserPrompts.h"
 #include "views/BankTableModel.h"
+#include "views/Clipboard.h"
 #include "views/ListPrinter.h"
+#include "views/RecordKind.h"
 #include "views/SondrelDoc.h"
 
 namespace {
@@ -55,12 +58,11 @@ public:
 
 } // namespace
 
-CBankListView::CBankListView(CDocument* document, BankTableModel* model, const Kind& kind)
-    : CView(document), m_model(model), m_list(new QTreeView(this)), m_kind(kind),
-      m_clipboard(*this, kind.records)
+CBankListView::CBankListView(CDocument* document, const RecordKind& kind)
+    : CView(document), m_kind(kind), m_model(new BankTableModel(kind, this)),
+      m_list(new QTreeView(this))
 {
-    m_model->setParent(this);
-    m_model->setSortState(readSortState(*m_kind.settings));
+    m_model->setSortState(readSortState(m_kind.settings));
     m_model->setBank(GetDocument()->GetBank());
 
     m_list->setRootIsDecorated(false);
@@ -103,8 +105,10 @@ CBankListView::CBankListView(CDocument* document, BankTableModel* model, const K
             m_headerResized = true;
         }
     });
-    connect(m_model, &BankTableModel::nameEdited, this, &CBankListView::OnNameEdited,
+    // The editor commits through setData: the rename follows once it has closed.
+    connect(m_model, &BankTableModel::renameRequested, this, &CBankListView::OnNameEdited,
             Qt::QueuedConnection);
+    connect(GetDocument(), &CSondrelDoc::bankChanged, this, &CBankListView::OnBankChanged);
     connect(m_list, &QAbstractItemView::doubleClicked, this,
             [this] { PostCommand(m_kind.viewCommand); });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this] {
@@ -115,6 +119,30 @@ CBankListView::CBankListView(CDocument* document, BankTableModel* model, const K
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CView::commandStateChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, &CView::commandStateChanged);
+    connect(&Clipboard::instance(), &Clipboard::firstFormatChanged, this,
+            &CView::commandStateChanged);
+
+    const auto selected = [this] { return SelectedRowCountUpToTwo(); };
+    const auto print = [this](int id) { return [this, id] { Print(id); }; };
+    AddCommands({
+        {ID_EDIT_COPY, [this] { CopySelection(); }, [selected] { return selected() >= 1; }},
+        {ID_EDIT_CUT,
+         [this] {
+             if (CopySelection()) {
+                 DeleteSelection();
+             }
+         },
+         [selected] { return selected() >= 1; }},
+        {ID_EDIT_PASTE, [this] { Paste(); },
+         [this, selected] { return selected() < 2 && Clipboard::instance().holds(m_kind); }},
+        {m_kind.viewCommand, [this] { ViewSelected(); }, [selected] { return selected() == 1; }},
+        {m_kind.switchCommand, [this] { ShowOtherView(); }, {}},
+        {ID_EDIT_DELETE, [this] { DeleteSelection(); }, [selected] { return selected() >= 1; }},
+        {ID_EDIT_RENAME, [this] { Rename(); }, [selected] { return selected() == 1; }},
+        {ID_FILE_PRINT, print(ID_FILE_PRINT), {}},
+        {ID_FILE_PRINT_DIRECT, print(ID_FILE_PRINT_DIRECT), {}},
+        {ID_FILE_PRINT_PREVIEW, print(ID_FILE_PRINT_PREVIEW), {}},
+    });
 }
 
 CBankListView::~CBankListView() = default;
@@ -124,7 +152,7 @@ CSondrelDoc* CBankListView::GetDocument() const
     return static_cast<CSondrelDoc*>(CView::GetDocument());
 }
 
-sondrel::Bank& CBankListView::GetBank() const
+const sondrel::Bank& CBankListView::GetBank() const
 {
     return *GetDocument()->GetBank();
 }
@@ -145,6 +173,13 @@ void CBankListView::OnUpdate(CView*)
     RebuildRows();
 }
 
+void CBankListView::OnBankChanged(const RecordKind* kind)
+{
+    if (kind == nullptr || kind == &m_kind) {
+        RebuildRows();
+    }
+}
+
 void CBankListView::showEvent(QShowEvent* event)
 {
     CView::showEvent(event);
@@ -162,7 +197,7 @@ void CBankListView::ApplyColumnWidths()
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
         const int defaultWidth =
             columns[static_cast<std::size_t>(i)].widthPercent * clientWidth / kPercent;
-        m_list->header()->resizeSection(i, readColumnWidth(*m_kind.settings, i, defaultWidth));
+        m_list->header()->resizeSection(i, readColumnWidth(m_kind.settings, i, defaultWidth));
     }
 }
 
@@ -172,7 +207,7 @@ void CBankListView::SaveColumnWidths()
     for (int i = 0; i < m_model->columnCount(); ++i) {
         widths.push_back(m_list->header()->sectionSize(i));
     }
-    writeColumnWidths(*m_kind.settings, widths);
+    writeColumnWidths(m_kind.settings, widths);
 }
 
 // A divider drag ends with the mouse button's release on the header; the widths
@@ -191,7 +226,7 @@ bool CBankListView::eventFilter(QObject* watched, QEvent* event)
             m_headerResized = false;
         } else if (event->type() == QEvent::MouseButtonRelease) {
             if (m_headerPressed && m_headerResized) {
-                PostCommand(ID_SAVE_COLUMNS);
+                QTimer::singleShot(0, this, &CBankListView::SaveColumnWidths);
             }
             m_headerPressed = false;
             m_headerResized = false;
@@ -208,7 +243,7 @@ SortState CBankListView::GetSortState() const
 void CBankListView::OnColumnClick(int column)
 {
     const SortState state = m_model->clickedSortState(column);
-    writeSortState(*m_kind.settings, state);
+    writeSortState(m_kind.settings, state);
     m_model->setSortState(state);
 }
 
@@ -290,9 +325,19 @@ void CBankListView::DeleteSelection()
     if (positions.empty()) {
         return;
     }
-    DeleteRecords(positions);
-    GetDocument()->SetModifiedFlag(true);
-    RebuildRows();
+    GetDocument()->DeleteRecords(m_kind, positions);
+}
+
+bool CBankListView::CopySelection()
+{
+    return Clipboard::instance().copy(this, m_kind, GetBank(), GetSelectedPositions());
+}
+
+void CBankListView::Paste()
+{
+    const int selected = GetSingleSelectionPosition();
+    const int position = selected >= 0 ? selected : m_kind.count(GetBank());
+    Clipboard::instance().paste(this, *GetDocument(), m_kind, position);
 }
 
 void CBankListView::Rename()
@@ -307,12 +352,10 @@ void CBankListView::Rename()
     m_list->edit(name);
 }
 
-// The model has stored the name of the row; the row at the same index is selected
-// after the list is sorted anew.
-void CBankListView::OnNameEdited(int row)
+// The row at the edited row's index is selected after the list is sorted anew.
+void CBankListView::OnNameEdited(int row, int position, const QByteArray& latin1)
 {
-    GetDocument()->SetModifiedFlag(true);
-    RebuildRows();
+    GetDocument()->RenameRecord(m_kind, position, latin1.toStdString());
     if (row >= 0 && row < m_model->rowCount()) {
         SelectPositions({m_model->positionAt(row)});
     }
@@ -322,7 +365,7 @@ void CBankListView::ViewSelected()
 {
     const int position = GetSingleSelectionPosition();
     if (position >= 0) {
-        ViewRecord(position);
+        m_kind.viewParameters(this, GetBank(), position);
     }
 }
 
@@ -358,63 +401,4 @@ void CBankListView::Print(int id)
         }
     }
     PrintList(printer);
-}
-
-bool CBankListView::OnCmdMsg(int id)
-{
-    if (m_clipboard.OnCmdMsg(id)) {
-        return true;
-    }
-    if (id == m_kind.viewCommand) {
-        ViewSelected();
-    } else if (id == m_kind.switchCommand) {
-        ShowOtherView();
-    } else {
-        switch (id) {
-        case ID_EDIT_DELETE:
-            DeleteSelection();
-            break;
-        case ID_EDIT_RENAME:
-            Rename();
-            break;
-        case ID_SAVE_COLUMNS:
-            SaveColumnWidths();
-            break;
-        case ID_FILE_PRINT:
-        case ID_FILE_PRINT_DIRECT:
-        case ID_FILE_PRINT_PREVIEW:
-            Print(id);
-            break;
-        default:
-            return false;
-        }
-    }
-    return true;
-}
-
-std::optional<bool> CBankListView::OnUpdateCmdUI(int id)
-{
-    if (const std::optional<bool> enabled = m_clipboard.OnUpdateCmdUI(id)) {
-        return enabled;
-    }
-    const auto selected = [this] { return SelectedRowCountUpToTwo(); };
-    if (id == m_kind.viewCommand) {
-        return selected() == 1;
-    }
-    if (id == m_kind.switchCommand) {
-        return true;
-    }
-    switch (id) {
-    case ID_EDIT_DELETE:
-        return selected() >= 1;
-    case ID_EDIT_RENAME:
-        return selected() == 1;
-    case ID_SAVE_COLUMNS:
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_DIRECT:
-    case ID_FILE_PRINT_PREVIEW:
-        return true;
-    default:
-        return std::nullopt;
-    }
 }

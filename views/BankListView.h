@@ -1,23 +1,27 @@
-// What the program list and the combiprogram list share: one report-style list
-// over a table model of the document's bank, the column widths and sort state kept
-// in the settings, click-to-sort, selection queries, Delete, Rename with in-place
-// editing, View..., Copy, Cut and Paste, the context menu, the switch to the other
-// list, and printing.
-// Every change through the list marks the document modified and rebuilds the rows.
+// The list of a document's programs or combiprograms, as its record kind says: one
+// report-style list over a table model of the document's bank, the column widths
+// and sort state kept in the settings, click-to-sort, selection queries, Delete,
+// Rename with in-place editing, View..., Copy, Cut and Paste, the context menu, the
+// switch to the other list, and printing.
+// The list changes the bank only through the document's edits and rebuilds when
+// the document reports a change of its kind of records.
+//   Copy   the selected records, top to bottom as shown      enabled: a row selected
+//   Cut    Copy, and only when it succeeded Delete            enabled: a row selected
+//   Paste  before the one selected row, otherwise at the end  enabled: fewer than two
+//          rows selected and the clipboard's first listed format is the list's
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "shell/View.h"
-#include "views/ClipboardCommands.h"
-#include "views/ListSettings.h"
+#include "views/SortState.h"
 
 class BankTableModel;
 class CMDIFrameWnd;
 class CSondrelDoc;
 class QPrinter;
 class QTreeView;
+struct RecordKind;
 
 namespace sondrel {
 class Bank;
@@ -30,15 +34,11 @@ public:
     ~CBankListView() override;
 
     CSondrelDoc* GetDocument() const;
-    sondrel::Bank& GetBank() const;
+    const sondrel::Bank& GetBank() const;
 
     void OnInitialUpdate() override;
     // Every document update rebuilds the whole list.
     void OnUpdate(CView* sender) override;
-
-    // Edit > Copy, Cut and Paste come first, then the commands every list has.
-    bool OnCmdMsg(int id) override;
-    std::optional<bool> OnUpdateCmdUI(int id) override;
 
     // Re-reads the records of the bank and sorts them; the selection is cleared.
     void RebuildRows();
@@ -46,11 +46,11 @@ public:
     [[nodiscard]] std::vector<int> GetSelectedPositions() const;
     // The bank position of the one selected row; -1 unless exactly one row is selected.
     [[nodiscard]] int GetSingleSelectionPosition() const;
-    // Removes every selected record from the bank in one pass, marks the document
-    // modified and rebuilds.
+    // Has the document remove every selected record.
     void DeleteSelection();
-    // Writes the current width of every column to the settings.
-    void SaveColumnWidths();
+    // Places the selected records on the clipboard; false when none is selected or
+    // the copy failed (the failure has been shown).
+    bool CopySelection();
     // Selects the rows that show these bank positions and makes the first current.
     void SelectPositions(const std::vector<int>& positions);
 
@@ -62,20 +62,8 @@ public:
     [[nodiscard]] SortState GetSortState() const;
 
 protected:
-    struct Kind {
-        const ListSettingsNames* settings;
-        int viewCommand;   // Edit > View... of this list
-        int switchCommand; // View > Programs... / Combiprograms...
-        ClipboardCommands::Kind records;
-    };
+    CBankListView(CDocument* document, const RecordKind& kind);
 
-    // model: the list's rows (the view takes ownership).
-    CBankListView(CDocument* document, BankTableModel* model, const Kind& kind);
-
-    // Removes the records at these bank positions (each once, any order) in one pass.
-    virtual void DeleteRecords(const std::vector<int>& positions) = 0;
-    // Opens the parameter dialog of the record at this position.
-    virtual void ViewRecord(int position) = 0;
     // Opens or activates the document's other list.
     virtual void ShowOtherView() = 0;
     // Sets or clears the document's pointer to its list of this kind.
@@ -87,19 +75,21 @@ protected:
 private:
     [[nodiscard]] std::vector<int> SelectedRows() const;
     [[nodiscard]] int SelectedRowCountUpToTwo() const;
+    void OnBankChanged(const RecordKind* kind);
     void OnColumnClick(int column);
-    void OnNameEdited(int row);
+    void OnNameEdited(int row, int position, const QByteArray& latin1);
     void ApplyColumnWidths();
+    void SaveColumnWidths();
     void Rename();
     void ViewSelected();
+    void Paste();
     void Print(int id);
     // The main frame of the list's window; null outside one.
     [[nodiscard]] CMDIFrameWnd* MainFrame() const;
 
+    const RecordKind& m_kind;
     BankTableModel* m_model;
     QTreeView* m_list;
-    Kind m_kind;
-    ClipboardCommands m_clipboard;
     bool m_widthsPending = false;
     bool m_headerPressed = false;
     bool m_headerResized = false;

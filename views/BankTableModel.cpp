@@ -7,7 +7,7 @@
 #include <numeric>
 
 #include "model/Name.h"
-#include "views/ListIcons.h"
+#include "views/RecordKind.h"
 
 namespace {
 
@@ -47,12 +47,21 @@ std::string latin1Name(const QString& text)
     return name;
 }
 
-BankTableModel::BankTableModel(QObject* parent)
-    : QAbstractTableModel(parent), m_upArrow(sortArrowIcon(true)), m_downArrow(sortArrowIcon(false))
+BankTableModel::BankTableModel(const RecordKind& kind, QObject* parent)
+    : QAbstractTableModel(parent), m_kind(kind), m_upArrow(sortArrowIcon(true)),
+      m_downArrow(sortArrowIcon(false))
 {
+    for (int i = 0; i < kRowIconCount; ++i) {
+        m_rowIcons[static_cast<std::size_t>(i)] = rowIcon(static_cast<RowIcon>(i));
+    }
 }
 
-void BankTableModel::setBank(sondrel::Bank* bank)
+std::span<const sondrel::ColumnSpec> BankTableModel::columnSpecs() const
+{
+    return m_kind.columns;
+}
+
+void BankTableModel::setBank(const sondrel::Bank* bank)
 {
     beginResetModel();
     m_bank = bank;
@@ -102,40 +111,36 @@ int BankTableModel::rowOf(int position) const
     return m_rowOf[static_cast<std::size_t>(position)];
 }
 
-std::int32_t BankTableModel::numberKey(int, int) const
-{
-    return 0;
-}
-
 // The rows in bank order, then, when a column is chosen, ordered by its key in the
 // chosen direction; equal keys fall back to the name in the same direction, except
 // in the "#" column, whose keys are never equal. A column the list does not have
 // orders by position, so a stale stored column gives bank order or its reverse.
 void BankTableModel::sortRows()
 {
-    const int count = m_bank ? recordCount() : 0;
+    const int count = m_bank ? m_kind.count(*m_bank) : 0;
     m_order.resize(static_cast<std::size_t>(count));
     std::iota(m_order.begin(), m_order.end(), 0);
     const int column = m_sort.column;
     if (count > 0 && column >= 0) {
-        const SortKey kind = column < columnCount() ? sortKey(column) : SortKey::Position;
+        const SortKey kind = column < columnCount() ? m_kind.sortKey(column) : SortKey::Position;
         if (kind == SortKey::Position) {
             if (m_sort.descending) {
                 std::reverse(m_order.begin(), m_order.end());
             }
         } else {
-            const auto names =
-                collationKeys(count, [this](int i) { return QString::fromLatin1(recordName(i)); });
+            const sondrel::Bank& bank = *m_bank;
+            const auto names = collationKeys(
+                count, [&](int i) { return QString::fromLatin1(m_kind.name(bank, i)); });
             std::vector<QCollatorSortKey> texts;
             std::vector<std::int32_t> numbers;
             if (kind == SortKey::Text) {
-                texts = collationKeys(count, [this, column](int i) {
-                    return QString::fromLatin1(cellText(i, column));
+                texts = collationKeys(count, [&](int i) {
+                    return QString::fromLatin1(m_kind.cellText(bank, i, column));
                 });
             } else if (kind == SortKey::Number) {
                 numbers.reserve(static_cast<std::size_t>(count));
                 for (int i = 0; i < count; ++i) {
-                    numbers.push_back(numberKey(i, column));
+                    numbers.push_back(m_kind.numberKey(bank, i, column));
                 }
             }
             const auto compare = [&](std::size_t a, std::size_t b) {
@@ -189,12 +194,14 @@ QVariant BankTableModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromLatin1(cellText(position, column));
+        return QString::fromLatin1(m_kind.cellText(*m_bank, position, column));
     case Qt::EditRole:
-        return column == kNameColumn ? QVariant(QString::fromLatin1(recordName(position)))
+        return column == kNameColumn ? QVariant(QString::fromLatin1(m_kind.name(*m_bank, position)))
                                      : QVariant();
     case Qt::DecorationRole:
-        return column == kNameColumn ? QVariant(rowIcon(position)) : QVariant();
+        return column == kNameColumn
+                   ? QVariant(m_rowIcons[static_cast<std::size_t>(m_kind.icon(*m_bank, position))])
+                   : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignmentOf(columnSpecs()[static_cast<std::size_t>(column)]));
     default:
@@ -242,8 +249,7 @@ bool BankTableModel::setData(const QModelIndex& index, const QVariant& value, in
     if (text.isEmpty()) {
         return false;
     }
-    storeName(positionAt(index.row()), latin1Name(text));
-    emit dataChanged(index, index);
-    emit nameEdited(index.row());
+    emit renameRequested(index.row(), positionAt(index.row()),
+                         QByteArray::fromStdString(latin1Name(text)));
     return true;
 }

@@ -1,19 +1,23 @@
-// The rows of one list of a bank (its programs or its combiprograms) in the order
-// the list shows them: bank order, or sorted by one column with the name breaking
-// ties. The model does not own the bank; rebuild() re-reads it after every change.
+// The rows of one list of a bank (its programs or its combiprograms, as the record
+// kind says) in the order the list shows them: bank order, or sorted by one column
+// with the name breaking ties. The model does not own the bank and never changes
+// it; rebuild() re-reads it after every change.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QIcon>
 
-#include <cstdint>
+#include <array>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "listings/CellTexts.h"
+#include "views/ListIcons.h"
 #include "views/SortState.h"
+
+struct RecordKind;
 
 namespace sondrel {
 class Bank;
@@ -23,11 +27,12 @@ class BankTableModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    explicit BankTableModel(QObject* parent = nullptr);
+    explicit BankTableModel(const RecordKind& kind, QObject* parent = nullptr);
 
+    [[nodiscard]] const RecordKind& kind() const { return m_kind; }
     // The list shows no rows until the next rebuild().
-    void setBank(sondrel::Bank* bank);
-    [[nodiscard]] sondrel::Bank* bank() const { return m_bank; }
+    void setBank(const sondrel::Bank* bank);
+    [[nodiscard]] const sondrel::Bank* bank() const { return m_bank; }
 
     // Re-reads every record of the bank and sorts them: one model reset.
     void rebuild();
@@ -43,7 +48,7 @@ public:
     [[nodiscard]] int positionAt(int row) const;
     [[nodiscard]] int rowOf(int position) const;
 
-    [[nodiscard]] virtual std::span<const sondrel::ColumnSpec> columnSpecs() const = 0;
+    [[nodiscard]] std::span<const sondrel::ColumnSpec> columnSpecs() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -51,33 +56,24 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // The name column takes a new name: empty changes nothing; otherwise the first
-    // 27 characters, '?' for any character outside Latin-1.
+    // The name column takes a new name: empty is refused; otherwise the first 27
+    // characters, '?' for any character outside Latin-1, go out with renameRequested.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:
-    // A name was stored through setData at this row.
-    void nameEdited(int row);
-
-protected:
-    enum class SortKey { Name, Position, Number, Text };
-
-    [[nodiscard]] virtual int recordCount() const = 0;
-    [[nodiscard]] virtual std::string cellText(int position, int column) const = 0;
-    [[nodiscard]] virtual std::string_view recordName(int position) const = 0;
-    virtual void storeName(int position, std::string_view latin1) = 0;
-    [[nodiscard]] virtual QIcon rowIcon(int position) const = 0;
-    [[nodiscard]] virtual SortKey sortKey(int column) const = 0;
-    // The key of a SortKey::Number column.
-    [[nodiscard]] virtual std::int32_t numberKey(int position, int column) const;
+    // A name typed for the record at this position, shown at row; the model stores
+    // nothing, its owner has the record renamed.
+    void renameRequested(int row, int position, const QByteArray& latin1);
 
 private:
     void sortRows();
 
-    sondrel::Bank* m_bank = nullptr;
+    const RecordKind& m_kind;
+    const sondrel::Bank* m_bank = nullptr;
     SortState m_sort;
     std::vector<int> m_order; // bank position of each row
     std::vector<int> m_rowOf; // row of each bank position
+    std::array<QIcon, kRowIconCount> m_rowIcons;
     QIcon m_upArrow;
     QIcon m_downArrow;
 };

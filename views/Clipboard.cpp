@@ -1,8 +1,6 @@
 #include "views/Clipboard.h"
 
 #include <exception>
-#include <optional>
-#include <vector>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,6 +10,8 @@
 #include "shell/UserPrompts.h"
 #include "views/ClipboardBlock.h"
 #include "views/ClipboardPort.h"
+#include "views/RecordKind.h"
+#include "views/SondrelDoc.h"
 
 namespace {
 
@@ -24,39 +24,6 @@ const char* const kPasteFailed = "Clipboard paste error";
 void tell(QWidget* parent, const char* message)
 {
     UserPrompts::instance().warning(parent, QString::fromLatin1(message));
-}
-
-// Builds the block; a failure (memory) is shown and gives an empty block.
-template <class Record, class MakeBlock>
-QByteArray buildBlock(QWidget* parent, std::span<const Record* const> records, MakeBlock makeBlock)
-{
-    try {
-        return makeBlock(records);
-    } catch (const std::exception&) {
-        tell(parent, kCreateFailed);
-        return {};
-    }
-}
-
-// Reads the whole block before the bank is touched, then inserts in one pass.
-template <class Record, class ReadBlock, class Insert>
-Clipboard::PasteResult insertBlock(QWidget* parent, const QByteArray& block, ReadBlock readBlock,
-                                   Insert insert)
-{
-    std::vector<Record> records;
-    try {
-        records = readBlock(block);
-    } catch (const std::exception&) {
-        tell(parent, kPasteFailed);
-        return Clipboard::PasteResult::Refused;
-    }
-    try {
-        insert(std::span<const Record>(records));
-    } catch (const std::exception&) {
-        tell(parent, kPasteFailed);
-        return Clipboard::PasteResult::InsertFailed;
-    }
-    return Clipboard::PasteResult::Inserted;
 }
 
 } // namespace
@@ -79,24 +46,20 @@ Clipboard& Clipboard::instance()
     return *s_clipboard;
 }
 
-bool Clipboard::copy(QWidget* parent, const QString& format,
-                     std::span<const sondrel::Program* const> programs)
+bool Clipboard::copy(QWidget* parent, const RecordKind& kind, const sondrel::Bank& bank,
+                     std::span<const int> positions)
 {
-    if (programs.empty()) {
+    if (positions.empty()) {
         return false;
     }
-    const QByteArray block = buildBlock(parent, programs, makeProgramBlock);
-    return !block.isEmpty() && place(parent, format, block);
-}
-
-bool Clipboard::copy(QWidget* parent, const QString& format,
-                     std::span<const sondrel::Combiprogram* const> combis)
-{
-    if (combis.empty()) {
+    QByteArray block;
+    try {
+        block = makeBlock(kind, bank, positions);
+    } catch (const std::exception&) {
+        tell(parent, kCreateFailed);
         return false;
     }
-    const QByteArray block = buildBlock(parent, combis, makeCombiBlock);
-    return !block.isEmpty() && place(parent, format, block);
+    return place(parent, QLatin1String(kind.clipboardFormat), block);
 }
 
 bool Clipboard::place(QWidget* parent, const QString& format, const QByteArray& block)
@@ -117,45 +80,29 @@ bool Clipboard::place(QWidget* parent, const QString& format, const QByteArray& 
     return true;
 }
 
-std::optional<QByteArray> Clipboard::take(QWidget* parent, const QString& format)
+// The whole block is read before the document is touched; a failure while
+// inserting is shown as well, after the document has reported what moved.
+bool Clipboard::paste(QWidget* parent, CSondrelDoc& document, const RecordKind& kind, int position)
 {
+    const QString format = QLatin1String(kind.clipboardFormat);
     ClipboardPort& port = ClipboardPort::instance();
     if (!port.open() || firstListedFormat(port.formats()) != format) {
         tell(parent, kPasteFailed);
-        return std::nullopt;
+        return false;
     }
-    return port.data(format);
+    try {
+        const sondrel::Bank records = readBlock(port.data(format));
+        document.InsertRecords(kind, position, records);
+    } catch (const std::exception&) {
+        tell(parent, kPasteFailed);
+        return false;
+    }
+    return true;
 }
 
-Clipboard::PasteResult Clipboard::pastePrograms(QWidget* parent, const QString& format,
-                                                sondrel::Bank& bank, int position)
+bool Clipboard::holds(const RecordKind& kind) const
 {
-    const std::optional<QByteArray> block = take(parent, format);
-    if (!block) {
-        return PasteResult::Refused;
-    }
-    return insertBlock<sondrel::Program>(parent, *block, readProgramBlock,
-                                         [&](std::span<const sondrel::Program> programs) {
-                                             bank.insertPrograms(programs, position);
-                                         });
-}
-
-Clipboard::PasteResult Clipboard::pasteCombis(QWidget* parent, const QString& format,
-                                              sondrel::Bank& bank, int position)
-{
-    const std::optional<QByteArray> block = take(parent, format);
-    if (!block) {
-        return PasteResult::Refused;
-    }
-    return insertBlock<sondrel::Combiprogram>(parent, *block, readCombiBlock,
-                                              [&](std::span<const sondrel::Combiprogram> combis) {
-                                                  bank.insertCombis(combis, position);
-                                              });
-}
-
-bool Clipboard::holds(const QString& format) const
-{
-    return !format.isEmpty() && m_firstFormat == format;
+    return !m_firstFormat.isEmpty() && m_firstFormat == QLatin1String(kind.clipboardFormat);
 }
 
 void Clipboard::refresh()

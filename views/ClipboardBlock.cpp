@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include <QLatin1String>
 
 #include "files/BankStream.h"
 #include "model/Bank.h"
+#include "views/RecordKind.h"
 
 namespace {
 
@@ -28,53 +30,19 @@ std::span<const std::uint8_t> bytesOf(const QByteArray& block)
             static_cast<std::size_t>(block.size())};
 }
 
+} // namespace
+
+QByteArray makeBlock(const RecordKind& kind, const sondrel::Bank& bank,
+                     std::span<const int> positions)
+{
+    return toByteArray(sondrel::writeBankStream(kind.extract(bank, positions)));
+}
+
 sondrel::Bank readBlock(const QByteArray& block)
 {
     sondrel::Bank bank(0, 0);
     sondrel::readBankStream(bank, bytesOf(block));
     return bank;
-}
-
-} // namespace
-
-QByteArray makeProgramBlock(std::span<const sondrel::Program* const> programs)
-{
-    sondrel::Bank bank(static_cast<int>(programs.size()), 0);
-    for (std::size_t k = 0; k < programs.size(); ++k) {
-        bank.program(static_cast<int>(k)) = *programs[k];
-    }
-    return toByteArray(sondrel::writeBankStream(bank));
-}
-
-QByteArray makeCombiBlock(std::span<const sondrel::Combiprogram* const> combis)
-{
-    sondrel::Bank bank(0, static_cast<int>(combis.size()));
-    for (std::size_t k = 0; k < combis.size(); ++k) {
-        bank.combi(static_cast<int>(k)) = *combis[k];
-    }
-    return toByteArray(sondrel::writeBankStream(bank));
-}
-
-std::vector<sondrel::Program> readProgramBlock(const QByteArray& block)
-{
-    const sondrel::Bank bank = readBlock(block);
-    std::vector<sondrel::Program> programs;
-    programs.reserve(static_cast<std::size_t>(bank.programCount()));
-    for (int i = 0; i < bank.programCount(); ++i) {
-        programs.push_back(bank.program(i));
-    }
-    return programs;
-}
-
-std::vector<sondrel::Combiprogram> readCombiBlock(const QByteArray& block)
-{
-    const sondrel::Bank bank = readBlock(block);
-    std::vector<sondrel::Combiprogram> combis;
-    combis.reserve(static_cast<std::size_t>(bank.combiCount()));
-    for (int i = 0; i < bank.combiCount(); ++i) {
-        combis.push_back(bank.combi(i));
-    }
-    return combis;
 }
 
 QString firstListedFormat(const QStringList& formats)

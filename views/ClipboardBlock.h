@@ -6,26 +6,26 @@
 #pragma once
 
 #include <span>
-#include <vector>
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+struct RecordKind;
+
 namespace sondrel {
-class Combiprogram;
-class Program;
-} // namespace sondrel
+class Bank;
+}
 
-// The block of these records; raises sondrel::Failure or std::bad_alloc when memory runs out.
-QByteArray makeProgramBlock(std::span<const sondrel::Program* const> programs);
-QByteArray makeCombiBlock(std::span<const sondrel::Combiprogram* const> combis);
+// The block of the records of that kind at these positions of bank, in this order;
+// raises sondrel::Failure or std::bad_alloc when memory runs out.
+QByteArray makeBlock(const RecordKind& kind, const sondrel::Bank& bank,
+                     std::span<const int> positions);
 
-// The programs (combiprograms) of a block. A block that is not a bank stream raises
-// sondrel::Failure with the bank stream's reading code; nothing is allocated beyond
-// what the block's bytes hold.
-std::vector<sondrel::Program> readProgramBlock(const QByteArray& block);
-std::vector<sondrel::Combiprogram> readCombiBlock(const QByteArray& block);
+// The bank a block holds. A block that is not a bank stream raises sondrel::Failure
+// with the bank stream's reading code; nothing is allocated beyond what the block's
+// bytes hold.
+sondrel::Bank readBlock(const QByteArray& block);
 
 // The first format that a clipboard lists, as Paste decides on it: the X11
 // bookkeeping targets (TARGETS, MULTIPLE, TIMESTAMP, SAVE_TARGETS), which come

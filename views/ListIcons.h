@@ -5,6 +5,7 @@
 #include <QIcon>
 
 enum class RowIcon { PpgProgram, Wave2VProgram, CheckMark, Blank };
+inline constexpr int kRowIconCount = 4;
 
 QIcon rowIcon(RowIcon kind);
 // Up-pointing: the column is sorted largest first; down-pointing: smallest first.

@@ -8,6 +8,7 @@
 #include "shell/MDIFrameWnd.h"
 #include "shell/View.h"
 #include "views/BankFileCommands.h"
+#include "views/RecordKind.h"
 
 namespace {
 
@@ -29,6 +30,10 @@ CSondrelDoc::CSondrelDoc(CDocTemplate* combiTemplate)
     : m_pCombiTemplate(combiTemplate),
       m_pBank(std::make_unique<sondrel::Bank>(sondrel::kDocumentPrograms, sondrel::kDocumentCombis))
 {
+    AddCommands({
+        {ID_FILE_IMPORT, [this] { OnFileImport(); }, {}},
+        {ID_FILE_EXPORT, [this] { OnFileExport(); }, {}},
+    });
 }
 
 CSondrelDoc::~CSondrelDoc() = default;
@@ -38,26 +43,44 @@ void CSondrelDoc::Serialize(sondrel::Archive& archive)
     sondrel::serialize(*m_pBank, archive);
 }
 
-bool CSondrelDoc::OnCmdMsg(int id)
+void CSondrelDoc::RenameRecord(const RecordKind& kind, int position, std::string_view latin1)
 {
-    switch (id) {
-    case ID_FILE_IMPORT:
-        OnFileImport();
-        return true;
-    case ID_FILE_EXPORT:
-        OnFileExport();
-        return true;
-    default:
-        return CDocument::OnCmdMsg(id);
-    }
+    kind.rename(*m_pBank, position, latin1);
+    Changed(&kind);
 }
 
-std::optional<bool> CSondrelDoc::OnUpdateCmdUI(int id)
+void CSondrelDoc::DeleteRecords(const RecordKind& kind, std::span<const int> positions)
 {
-    if (id == ID_FILE_IMPORT || id == ID_FILE_EXPORT) {
-        return true;
+    kind.remove(*m_pBank, positions);
+    Changed(&kind);
+}
+
+void CSondrelDoc::InsertRecords(const RecordKind& kind, int position, const sondrel::Bank& source)
+{
+    const int countBefore = kind.count(*m_pBank);
+    try {
+        kind.insert(*m_pBank, source, position);
+    } catch (...) {
+        // A failed insertion may have moved records: the lists are built afresh.
+        if (kind.count(*m_pBank) != countBefore) {
+            SetModifiedFlag(true);
+        }
+        emit bankChanged(&kind);
+        throw;
     }
-    return CDocument::OnUpdateCmdUI(id);
+    Changed(&kind);
+}
+
+void CSondrelDoc::ReplaceBank(const sondrel::Bank& bank)
+{
+    m_pBank->assign(bank);
+    Changed(nullptr);
+}
+
+void CSondrelDoc::Changed(const RecordKind* kind)
+{
+    SetModifiedFlag(true);
+    emit bankChanged(kind);
 }
 
 void CSondrelDoc::OnFileImport()

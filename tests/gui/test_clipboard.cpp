@@ -28,6 +28,7 @@
 #include "views/ClipboardBlock.h"
 #include "views/ClipboardPort.h"
 #include "views/CombiView.h"
+#include "views/RecordKind.h"
 #include "views/SondrelDoc.h"
 #include "views/SondrelView.h"
 
@@ -235,14 +236,16 @@ void TestClipboard::copyTakesTheRowsAsShown()
     QCOMPARE(readBEFloat(bytes(block) + kBankHeaderSize + 64), 0.0f);
     QCOMPARE(QByteArray(block.constData() + kBankHeaderSize + 28, 28), QByteArray(28, '\0'));
 
-    const std::vector<Program> read = readProgramBlock(block);
+    const Bank read = readBlock(block);
     const std::vector<const Program*> shown{&bank.program(1), &bank.program(3), &bank.program(2)};
-    QCOMPARE(read.size(), shown.size());
-    for (std::size_t k = 0; k < read.size(); ++k) {
-        QCOMPARE(read[k].nameText(), shown[k]->nameText());
-        QCOMPARE(read[k].global, shown[k]->global);
-        QCOMPARE(read[k].group, shown[k]->group);
-        QCOMPARE(read[k].isWave2V, shown[k]->isWave2V);
+    QCOMPARE(read.programCount(), static_cast<int>(shown.size()));
+    QCOMPARE(read.combiCount(), 0);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const Program& p = read.program(static_cast<int>(k));
+        QCOMPARE(p.nameText(), shown[k]->nameText());
+        QCOMPARE(p.global, shown[k]->global);
+        QCOMPARE(p.group, shown[k]->group);
+        QCOMPARE(p.isWave2V, shown[k]->isWave2V);
     }
 }
 
@@ -260,20 +263,20 @@ void TestClipboard::copyOfCombiprograms()
     QCOMPARE(readBE32s(bytes(block) + 24), 3);
     QCOMPARE(readBEFloat(bytes(block) + kBankHeaderSize + 56), 0.0f);
     QCOMPARE(readBEFloat(bytes(block) + kBankHeaderSize + 60), 2.0f);
-    const std::vector<Combiprogram> read = readCombiBlock(block);
-    QCOMPARE(read.size(), 2u);
-    QCOMPARE(read[0].nameText(), std::string_view("One"));
-    QCOMPARE(read[1].nameText(), std::string_view("Three"));
-    QCOMPARE(read[1].bank, bank.combi(2).bank);
-    QCOMPARE(read[1].groups[1].spl, bank.combi(2).groups[1].spl);
+    const Bank read = readBlock(block);
+    QCOMPARE(read.programCount(), 0);
+    QCOMPARE(read.combiCount(), 2);
+    QCOMPARE(read.combi(0).nameText(), std::string_view("One"));
+    QCOMPARE(read.combi(1).nameText(), std::string_view("Three"));
+    QCOMPARE(read.combi(1).bank, bank.combi(2).bank);
+    QCOMPARE(read.combi(1).groups[1].spl, bank.combi(2).groups[1].spl);
     QVERIFY(clipboardData(kProgramFormat).isEmpty());
 }
 
 void TestClipboard::pasteGoesBeforeTheSelectedRowOrAtTheEnd()
 {
     const Bank source = namedPrograms({"x", "y"});
-    const std::vector<const Program*> copied{&source.program(1), &source.program(0)};
-    QVERIFY(Clipboard::instance().copy(nullptr, kProgramFormat, copied));
+    QVERIFY(Clipboard::instance().copy(nullptr, kProgramRecords, source, std::vector<int>{1, 0}));
 
     CSondrelDoc* document = documentWith(namedPrograms({"a", "b", "c"}));
     const Bank& bank = *document->GetBank();
@@ -358,19 +361,27 @@ void TestClipboard::pasteTakesOnlyTheViewsKind()
                                             static_cast<qsizetype>(stream.size())) +
                                      QByteArray(4096, '\0'));
 
-    Bank bank = namedPrograms({"a"});
-    QVERIFY(bank.resize(1, 1));
-    bank.combi(0).setName("k");
-    QCOMPARE(Clipboard::instance().pasteCombis(nullptr, kCombiFormat, bank, 0),
-             Clipboard::PasteResult::Inserted);
-    QCOMPARE(combiNames(bank), (QStringList{"c0", "k"}));
-    QCOMPARE(programNames(bank), QStringList{"a"});
+    Bank start = namedPrograms({"a"});
+    QVERIFY(start.resize(1, 1));
+    start.combi(0).setName("k");
+    CSondrelDoc* document = documentWith(start);
+    const Bank& bank = *document->GetBank();
 
     // The program list refuses a combiprogram block.
-    QCOMPARE(Clipboard::instance().pastePrograms(nullptr, kProgramFormat, bank, 0),
-             Clipboard::PasteResult::Refused);
+    QVERIFY(!enabled(ID_EDIT_PASTE));
+    QVERIFY(!Clipboard::instance().paste(nullptr, *document, kProgramRecords, 0));
     QCOMPARE(m_prompts->messages, QStringList{kPasteError});
     QCOMPARE(programNames(bank), QStringList{"a"});
+    QVERIFY(!document->IsModified());
+
+    CCombiView* view = openCombiView();
+    QVERIFY(view);
+    view->SelectPositions({0});
+    QVERIFY(run(ID_EDIT_PASTE));
+    QCOMPARE(combiNames(bank), (QStringList{"c0", "k"}));
+    QCOMPARE(programNames(bank), QStringList{"a"});
+    QCOMPARE(view->GetModel()->rowCount(), 2);
+    QVERIFY(document->IsModified());
 }
 
 void TestClipboard::badBlocksAreRefused_data()
@@ -441,8 +452,7 @@ void TestClipboard::failingCopyStepsAreShown()
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     FailingPort port(static_cast<FailingPort::Step>(step));
     const Bank bank = namedPrograms({"x"});
-    const std::vector<const Program*> copied{&bank.program(0)};
-    QVERIFY(!Clipboard::instance().copy(nullptr, kProgramFormat, copied));
+    QVERIFY(!Clipboard::instance().copy(nullptr, kProgramRecords, bank, std::vector<int>{0}));
     QCOMPARE(m_prompts->messages, QStringList{message});
     QVERIFY(clipboardData(kProgramFormat).isEmpty());
 }
@@ -453,8 +463,7 @@ void TestClipboard::enabledStatesFollowSelectionAndClipboard()
     CSondrelView* view = programView();
     QSignalSpy changed(view, &CView::commandStateChanged);
     const Bank source = namedPrograms({"x"});
-    const std::vector<const Program*> copied{&source.program(0)};
-    QVERIFY(Clipboard::instance().copy(nullptr, kProgramFormat, copied));
+    QVERIFY(Clipboard::instance().copy(nullptr, kProgramRecords, source, std::vector<int>{0}));
     QVERIFY(!changed.isEmpty());
 
     struct Case {
@@ -472,8 +481,7 @@ void TestClipboard::enabledStatesFollowSelectionAndClipboard()
 
     // A combiprogram block: only the combiprogram list may paste it.
     const Bank combis = namedCombis({"c"});
-    const std::vector<const Combiprogram*> copiedCombis{&combis.combi(0)};
-    QVERIFY(Clipboard::instance().copy(nullptr, kCombiFormat, copiedCombis));
+    QVERIFY(Clipboard::instance().copy(nullptr, kCombiRecords, combis, std::vector<int>{0}));
     QCOMPARE(view->OnUpdateCmdUI(ID_EDIT_PASTE), std::optional<bool>(false));
     CCombiView* combiView = openCombiView();
     QVERIFY(combiView);

@@ -32,6 +32,7 @@
 #include "shell/UserPrompts.h"
 #include "views/BankListView.h"
 #include "views/ClipboardBlock.h"
+#include "views/RecordKind.h"
 #include "views/SondrelDoc.h"
 
 using namespace sondrel;
@@ -63,11 +64,7 @@ QByteArray expectedCopierBlock()
 {
     Bank bank(kDocumentPrograms, kDocumentCombis);
     renameForCopier(bank);
-    std::vector<const Program*> copied;
-    for (const int position : kCopiedPositions) {
-        copied.push_back(&bank.program(position));
-    }
-    return makeProgramBlock(copied);
+    return makeBlock(kProgramRecords, bank, kCopiedPositions);
 }
 
 QStringList newDocumentNames()
@@ -417,9 +414,9 @@ void TestClipboardX11::aPlainClientOffersABlock()
     Bank bank(2, 0);
     bank.program(0).setName("From xclip A");
     bank.program(1).setName("From xclip B");
-    const std::vector<const Program*> offered{&bank.program(1), &bank.program(0)};
     Child xclip;
-    serveWithXclip(xclip, QStringLiteral("CF_SondrelProgram"), makeProgramBlock(offered));
+    serveWithXclip(xclip, QStringLiteral("CF_SondrelProgram"),
+                   makeBlock(kProgramRecords, bank, std::vector<int>{1, 0}));
 
     QStringList names = newDocumentNames();
     names.append({QStringLiteral("From xclip B"), QStringLiteral("From xclip A")});

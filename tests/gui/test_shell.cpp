@@ -340,10 +340,25 @@ private slots:
                 owners.insert(keys, 0);
             }
         }
-        QCOMPARE(frame->GetAction(ID_EDIT_COPY)->shortcuts(),
+        // The keys of the menus and accelerators first, then the platform's standard
+        // keys for the command that they do not hold already.
+        const auto keysOf = [frame](int id) { return frame->GetAction(id)->shortcuts(); };
+        QCOMPARE(keysOf(ID_EDIT_COPY).mid(0, 2),
                  (QList<QKeySequence>{QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}));
-        QCOMPARE(frame->GetAction(ID_EDIT_UNDO)->shortcuts(),
+        QCOMPARE(keysOf(ID_EDIT_UNDO).mid(0, 2),
                  (QList<QKeySequence>{QKeySequence("Alt+Backspace"), QKeySequence("Ctrl+Z")}));
+        QCOMPARE(keysOf(ID_EDIT_RENAME), QList<QKeySequence>{QKeySequence("F2")});
+        const std::pair<int, QKeySequence::StandardKey> standard[] = {
+            {ID_FILE_NEW, QKeySequence::New},     {ID_FILE_OPEN, QKeySequence::Open},
+            {ID_FILE_SAVE, QKeySequence::Save},   {ID_FILE_PRINT, QKeySequence::Print},
+            {ID_EDIT_COPY, QKeySequence::Copy},   {ID_EDIT_CUT, QKeySequence::Cut},
+            {ID_EDIT_PASTE, QKeySequence::Paste}, {ID_EDIT_DELETE, QKeySequence::Delete},
+            {ID_EDIT_UNDO, QKeySequence::Undo}};
+        for (const auto& [id, key] : standard) {
+            for (const QKeySequence& keys : QKeySequence::keyBindings(key)) {
+                QVERIFY2(keysOf(id).contains(keys), qPrintable(keys.toString()));
+            }
+        }
     }
 
     void unhandledCommandsAreDisabled()

@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "model/Bank.h"
-#include "views/CombiTableModel.h"
+#include "views/BankTableModel.h"
 #include "views/ListIcons.h"
 #include "views/ListPrinter.h"
 #include "views/ListSettings.h"
-#include "views/ProgramTableModel.h"
+#include "views/RecordKind.h"
 
 using namespace sondrel;
 
@@ -117,7 +117,7 @@ void TestTableModels::programCellsAndIcons()
 {
     Bank bank = programBank();
     bank.program(0).name[1] = '\xe9'; // Latin-1 e acute
-    ProgramTableModel model;
+    BankTableModel model(kProgramRecords);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setBank(&bank);
     QCOMPARE(model.rowCount(), 0);
@@ -152,7 +152,7 @@ void TestTableModels::programCellsAndIcons()
 void TestTableModels::combiCellsAndIcons()
 {
     Bank bank = combiBank();
-    CombiTableModel model;
+    BankTableModel model(kCombiRecords);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setBank(&bank);
     model.rebuild();
@@ -200,7 +200,7 @@ void TestTableModels::programSortOrder()
     QFETCH(bool, descending);
     QFETCH(std::vector<int>, order);
     Bank bank = programBank();
-    ProgramTableModel model;
+    BankTableModel model(kProgramRecords);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setBank(&bank);
     model.setSortState({column, descending});
@@ -235,7 +235,7 @@ void TestTableModels::combiSortOrder()
     QFETCH(bool, descending);
     QFETCH(std::vector<int>, order);
     Bank bank = combiBank();
-    CombiTableModel model;
+    BankTableModel model(kCombiRecords);
     model.setBank(&bank);
     model.setSortState({column, descending});
     QCOMPARE(positions(model), order);
@@ -244,7 +244,7 @@ void TestTableModels::combiSortOrder()
 void TestTableModels::headerClicksAndArrows()
 {
     Bank bank = programBank();
-    ProgramTableModel model;
+    BankTableModel model(kProgramRecords);
     model.setBank(&bank);
     const QImage up = iconImage(sortArrowIcon(true));
     const QImage down = iconImage(sortArrowIcon(false));
@@ -276,7 +276,7 @@ void TestTableModels::headerClicksAndArrows()
 void TestTableModels::rowsFollowTheBank()
 {
     Bank bank = programBank();
-    ProgramTableModel model;
+    BankTableModel model(kProgramRecords);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setBank(&bank);
     model.setSortState({0, false});
@@ -311,15 +311,19 @@ void TestTableModels::rename()
     QFETCH(bool, stored);
     QFETCH(QByteArray, name);
     Bank bank = programBank();
-    ProgramTableModel model;
+    BankTableModel model(kProgramRecords);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.setBank(&bank);
     model.setSortState({0, false});
-    QSignalSpy edited(&model, &BankTableModel::nameEdited);
+    QSignalSpy requested(&model, &BankTableModel::renameRequested);
     const int row = model.rowOf(2);
     QCOMPARE(model.setData(model.index(row, 0), typed), stored);
-    QCOMPARE(QByteArray(bank.program(2).name), name);
-    QCOMPARE(edited.count(), stored ? 1 : 0);
+    // The model asks for the rename and leaves the bank to the document.
+    QCOMPARE(QByteArray(bank.program(2).name), QByteArray("Charlie"));
+    QCOMPARE(requested.count(), stored ? 1 : 0);
+    if (stored) {
+        QCOMPARE(requested[0], (QVariantList{row, 2, name}));
+    }
     QVERIFY(!model.setData(model.index(row, 1), QStringLiteral("7")));
 }
 
@@ -365,7 +369,7 @@ void TestTableModels::printsEveryRowOverPages()
     for (int i = 0; i < bank.programCount(); ++i) {
         bank.program(i).setName(QStringLiteral("Sound %1").arg(i, 3, 10, QChar('0')).toStdString());
     }
-    ProgramTableModel model;
+    BankTableModel model(kProgramRecords);
     model.setBank(&bank);
     model.setSortState({0, true});
     QTemporaryDir dir;

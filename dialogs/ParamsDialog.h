@@ -1,6 +1,7 @@
-// What the two parameter dialogs share: the listing of one record in a read-only,
-// fixed-pitch 8-point text box, the record's number in the caption, and Save...,
-// which writes the listing unchanged to a listing file and leaves the dialog open.
+// The parameter dialog of either kind of record: the record's listing in a
+// read-only, fixed-pitch 8-point text box, the record's number in the caption, and
+// Save..., which writes the listing unchanged to a listing file and leaves the
+// dialog open. CProgramParamsDialog and CCombiParamsDialog name the record.
 #pragma once
 
 #include <QFont>
@@ -14,7 +15,20 @@
 class QPlainTextEdit;
 class QPushButton;
 
-class CListingDialog : public CTintedDialog {
+namespace sondrel {
+class Bank;
+}
+
+// What differs between the two parameter dialogs.
+struct ParamsDialogKind {
+    const char* captionFormat;  // one %1 for the record's number
+    const char* fileNamePrefix; // before the number in the default file name
+    QSize dialogUnits;
+    std::string (*listing)(const sondrel::Bank& bank, int position);
+    std::string_view (*name)(const sondrel::Bank& bank, int position);
+};
+
+class CParamsDialog : public CTintedDialog {
     Q_OBJECT
 
 public:
@@ -26,18 +40,14 @@ public:
 
     // The listing shown and saved: single-byte text with CR LF line ends.
     std::string m_listing;
+    // The Bank that holds the record shown; not owned.
+    const sondrel::Bank* m_bank = nullptr;
 
 protected:
-    // captionFormat holds one %1 for the record's number; fileNamePrefix comes
-    // before the number in the default file name; size is in dialog units.
-    CListingDialog(QWidget* parent, const QString& captionFormat, const QString& fileNamePrefix,
-                   QSize dialogUnits);
+    CParamsDialog(QWidget* parent, const ParamsDialogKind& kind);
 
-    // -1 when there is no record.
+    // The record's position in m_bank; -1 when there is no record.
     [[nodiscard]] virtual int recordNumber() const = 0;
-    [[nodiscard]] virtual std::string buildListing() const = 0;
-    // The stored name of the record (which is not null).
-    [[nodiscard]] virtual std::string_view recordName() const = 0;
 
     void showEvent(QShowEvent* event) override;
 
@@ -46,8 +56,7 @@ private:
     // when it is not empty, then ".lst".
     [[nodiscard]] QString defaultFileName() const;
 
-    QString m_captionFormat;
-    QString m_fileNamePrefix;
+    const ParamsDialogKind& m_kind;
     QPlainTextEdit* m_text;
     QPushButton* m_okButton;
     QFont m_font;

@@ -1,4 +1,4 @@
-#include "dialogs/ListingDialog.h"
+#include "dialogs/ParamsDialog.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -43,12 +43,11 @@ QFont listingFont()
     return font;
 }
 
-CListingDialog::CListingDialog(QWidget* parent, const QString& captionFormat,
-                               const QString& fileNamePrefix, QSize dialogUnits)
-    : CTintedDialog(parent), m_captionFormat(captionFormat), m_fileNamePrefix(fileNamePrefix),
-      m_text(new QPlainTextEdit(this)), m_okButton(new QPushButton(tr("OK"), this))
+CParamsDialog::CParamsDialog(QWidget* parent, const ParamsDialogKind& kind)
+    : CTintedDialog(parent), m_kind(kind), m_text(new QPlainTextEdit(this)),
+      m_okButton(new QPushButton(tr("OK"), this))
 {
-    setWindowTitle(m_captionFormat);
+    setWindowTitle(QString::fromLatin1(m_kind.captionFormat));
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -57,7 +56,7 @@ CListingDialog::CListingDialog(QWidget* parent, const QString& captionFormat,
     auto* saveButton = new QPushButton(tr("&Save..."), this);
     m_okButton->setDefault(true);
     connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(saveButton, &QPushButton::clicked, this, &CListingDialog::SaveListing);
+    connect(saveButton, &QPushButton::clicked, this, &CParamsDialog::SaveListing);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -70,17 +69,18 @@ CListingDialog::CListingDialog(QWidget* parent, const QString& captionFormat,
     setTabOrder(m_okButton, saveButton);
     setTabOrder(saveButton, m_text);
 
-    resize(pixelsOf(*this, dialogUnits));
+    resize(pixelsOf(*this, m_kind.dialogUnits));
 }
 
-void CListingDialog::OnInitDialog()
+void CParamsDialog::OnInitDialog()
 {
     if (m_initialized) {
         return;
     }
     m_initialized = true;
-    m_listing = buildListing();
-    setWindowTitle(m_captionFormat.arg(recordNumber()));
+    const int number = recordNumber();
+    m_listing = number >= 0 ? m_kind.listing(*m_bank, number) : std::string();
+    setWindowTitle(QString::fromLatin1(m_kind.captionFormat).arg(number));
     m_font = listingFont();
     m_text->setFont(m_font);
     // The box shows lines; the CR of each CR LF belongs to the saved file only.
@@ -90,25 +90,27 @@ void CListingDialog::OnInitDialog()
     m_okButton->setFocus();
 }
 
-void CListingDialog::showEvent(QShowEvent* event)
+void CParamsDialog::showEvent(QShowEvent* event)
 {
     OnInitDialog();
     CTintedDialog::showEvent(event);
 }
 
-QString CListingDialog::defaultFileName() const
+QString CParamsDialog::defaultFileName() const
 {
-    QString name =
-        m_fileNamePrefix + QStringLiteral("%1").arg(recordNumber(), 3, 10, QLatin1Char('0'));
-    if (!recordName().empty()) {
-        name += QLatin1Char('_') + QString::fromLatin1(recordName());
+    const int number = recordNumber();
+    QString name = QString::fromLatin1(m_kind.fileNamePrefix) +
+                   QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+    const std::string_view stored = m_kind.name(*m_bank, number);
+    if (!stored.empty()) {
+        name += QLatin1Char('_') + QString::fromLatin1(stored);
     }
     return name + QLatin1Char('.') + QLatin1String(kListingSuffix);
 }
 
 // A failed write names the file and the reason; an existing file is replaced only
 // as a whole, so a failure leaves it as it was.
-void CListingDialog::SaveListing()
+void CParamsDialog::SaveListing()
 {
     if (recordNumber() < 0) {
         return;
