@@ -187,11 +187,6 @@ void CMainFrame::showMenu(int menuId)
     }
 }
 
-QMenu* CMainFrame::GetMenuAt(int position) const
-{
-    return m_menus.value(m_menuId).value(position);
-}
-
 void CMainFrame::updateActions()
 {
     CMDIFrameWnd::updateActions();

@@ -22,8 +22,6 @@ public:
 
     // The menu resource shown now: 128, 129 or 133.
     int GetMenuId() const { return m_menuId; }
-    // The pop-up menu at that position of the current menu bar, or null.
-    QMenu* GetMenuAt(int position) const;
 
     QToolBar* m_wndToolBar = nullptr;
     QStatusBar* m_wndStatusBar = nullptr;

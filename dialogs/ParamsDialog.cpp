@@ -131,6 +131,6 @@ void CParamsDialog::SaveListing()
         const std::vector<std::uint8_t> bytes(m_listing.begin(), m_listing.end());
         sondrel::writeFileAtomically(QFile::encodeName(path).toStdString(), bytes);
     } catch (const sondrel::Failure& failure) {
-        prompts.warning(this, writeFailureMessage(failure));
+        prompts.warning(this, fileFailureMessage(FileAction::Write, path, failure));
     }
 }

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "files/FailureText.h"
 #include "files/FileIO.h"
 #include "files/Import.h"
 #include "model/Archive.h"
@@ -21,13 +20,6 @@ namespace {
 std::string localPath(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
-}
-
-// "Cannot open /home/x/a.sdr: the file is too short for a bank header (code 1)".
-QString openFailureText(const QString& path, const std::exception& error)
-{
-    return QStringLiteral("Cannot open ") +
-           QString::fromLocal8Bit(sondrel::fileFailureText(localPath(path), error));
 }
 
 } // namespace
@@ -79,7 +71,7 @@ bool CDocument::OnOpenDocument(const QString& path, QString* failure)
         sondrel::Archive archive(bytes);
         Serialize(archive);
     } catch (const std::exception& error) {
-        *failure = openFailureText(path, error);
+        *failure = fileFailureMessage(FileAction::Open, path, error);
         return false;
     }
     SetPathName(path);
@@ -94,10 +86,7 @@ bool CDocument::OnSaveDocument(const QString& path, QString* failure)
         Serialize(archive);
         sondrel::writeFileAtomically(localPath(path), archive.stored());
     } catch (const std::exception& error) {
-        // The writer's reason names the full path already.
-        *failure = QStringLiteral("Cannot save %1: %2")
-                       .arg(QFileInfo(path).fileName(),
-                            QString::fromLocal8Bit(sondrel::failureText(error)));
+        *failure = fileFailureMessage(FileAction::Save, path, error);
         return false;
     }
     SetPathName(path);

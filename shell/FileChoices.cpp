@@ -36,15 +36,20 @@ QString completedSavePath(QWidget* parent, const QString& path, const QString& s
     return completed;
 }
 
-QString openFailureMessage(const QString& path, const std::exception& error)
+QString fileFailureMessage(FileAction action, const QString& path, const std::exception& error)
 {
-    return QObject::tr("Cannot open %1: %2")
-        .arg(QDir::toNativeSeparators(path),
-             QString::fromLocal8Bit(sondrel::failureText(error).c_str()));
-}
-
-QString writeFailureMessage(const std::exception& error)
-{
+    switch (action) {
+    case FileAction::Open:
+        return QObject::tr("Cannot open %1: %2")
+            .arg(QDir::toNativeSeparators(path),
+                 QString::fromLocal8Bit(sondrel::failureText(error).c_str()));
+    case FileAction::Save:
+        return QObject::tr("Cannot save %1: %2")
+            .arg(QFileInfo(path).fileName(),
+                 QString::fromLocal8Bit(sondrel::failureText(error).c_str()));
+    case FileAction::Write:
+        break;
+    }
     QString text = QString::fromLocal8Bit(error.what());
     if (!text.isEmpty()) {
         text[0] = text[0].toUpper();

@@ -1,6 +1,6 @@
 // Small pieces shared by the GUI's file commands: the filter strings of the
-// resources in Qt's form, the default extension of a save, and the words of the
-// one message that a failed read or write shows.
+// resources in Qt's form, the default extension of a save, and the words of every
+// message that a failed read or write shows.
 #pragma once
 
 #include <QString>
@@ -16,7 +16,11 @@ QString qtFilters(const char* entries);
 // completed name belongs to an existing file that the user does not want replaced.
 QString completedSavePath(QWidget* parent, const QString& path, const QString& suffix);
 
-// "Cannot open <path>: <reason> (code N)".
-QString openFailureMessage(const QString& path, const std::exception& error);
-// The write failure's own words, which name the file: "Cannot write <path>: <reason>".
-QString writeFailureMessage(const std::exception& error);
+enum class FileAction {
+    Open,  // "Cannot open <path>: <reason> (code N)"
+    Save,  // "Cannot save <file name>: <reason> (code N)"; the reason names the path
+    Write, // the reason itself, which names the file: "Cannot write <path>: <reason>"
+};
+
+// The one message of a file that could not be read or written.
+QString fileFailureMessage(FileAction action, const QString& path, const std::exception& error);

@@ -115,11 +115,16 @@ bool CMDIFrameWnd::IsCommandEnabled(int id)
     return enabled.value_or(false);
 }
 
-void CMDIFrameWnd::ShowEditMenuAtCursor(int position)
+QMenu* CMDIFrameWnd::GetMenuAt(int position) const
 {
     const QList<QAction*> menus = menuBar()->actions();
-    if (position >= 0 && position < menus.size() && menus.at(position)->menu()) {
-        menus.at(position)->menu()->exec(QCursor::pos());
+    return position >= 0 && position < menus.size() ? menus.at(position)->menu() : nullptr;
+}
+
+void CMDIFrameWnd::ShowEditMenuAtCursor(int position)
+{
+    if (QMenu* menu = GetMenuAt(position)) {
+        menu->exec(QCursor::pos());
     }
 }
 

@@ -14,6 +14,7 @@
 class CChildFrame;
 class QAction;
 class QMdiArea;
+class QMenu;
 class QPrinter;
 
 class CMDIFrameWnd : public QMainWindow, public CCmdTarget {
@@ -40,8 +41,10 @@ public:
     // Whether the command is enabled: asks the targets in routing order.
     bool IsCommandEnabled(int id);
 
-    // Shows the menu bar's pop-up menu at that position (from 0) at the mouse
-    // position; a chosen command is routed as a menu command.
+    // The pop-up menu at that position (from 0) of the current menu bar, or null.
+    QMenu* GetMenuAt(int position) const;
+    // Shows that pop-up menu at the mouse position; a chosen command is routed as a
+    // menu command.
     void ShowEditMenuAtCursor(int position);
 
     // The printer that Print Setup configures and the views print on.

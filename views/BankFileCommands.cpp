@@ -46,7 +46,7 @@ void ImportBankFile(CSondrelDoc& document)
             sondrel::importFile(QFile::encodeName(choice.path).toStdString(), imageType);
         document.ReplaceBank(loaded.bank);
     } catch (const std::exception& error) {
-        prompts.warning(parent, openFailureMessage(choice.path, error));
+        prompts.warning(parent, fileFailureMessage(FileAction::Open, choice.path, error));
     }
 }
 
@@ -68,6 +68,6 @@ void ExportBankFile(CSondrelDoc& document)
         sondrel::writeExport(*document.GetBank(), format->filterIndex,
                              QFile::encodeName(path).toStdString());
     } catch (const std::exception& error) {
-        UserPrompts::instance().warning(parent, writeFailureMessage(error));
+        UserPrompts::instance().warning(parent, fileFailureMessage(FileAction::Write, path, error));
     }
 }

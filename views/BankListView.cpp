@@ -235,11 +235,6 @@ bool CBankListView::eventFilter(QObject* watched, QEvent* event)
     return CView::eventFilter(watched, event);
 }
 
-SortState CBankListView::GetSortState() const
-{
-    return m_model->sortState();
-}
-
 void CBankListView::OnColumnClick(int column)
 {
     const SortState state = m_model->clickedSortState(column);

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "shell/View.h"
-#include "views/SortState.h"
 
 class BankTableModel;
 class CMDIFrameWnd;
@@ -59,7 +58,6 @@ public:
 
     QTreeView* GetListCtrl() const { return m_list; }
     BankTableModel* GetModel() const { return m_model; }
-    [[nodiscard]] SortState GetSortState() const;
 
 protected:
     CBankListView(CDocument* document, const RecordKind& kind);

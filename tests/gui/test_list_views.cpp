@@ -271,9 +271,9 @@ void TestListViews::headerClicksSortAndPersist()
     }
     for (int column = 2; column < 6; ++column) {
         clickHeader(*view, column);
-        QCOMPARE(view->GetSortState(), (SortState{column, false}));
+        QCOMPARE(view->GetModel()->sortState(), (SortState{column, false}));
         clickHeader(*view, column);
-        QCOMPARE(view->GetSortState(), (SortState{column, true}));
+        QCOMPARE(view->GetModel()->sortState(), (SortState{column, true}));
         QCOMPARE(settings().value("Settings/SortAscending").toInt(), 1);
     }
     QVERIFY(!document->IsModified());
@@ -283,10 +283,10 @@ void TestListViews::headerClicksSortAndPersist()
     QVERIFY(app->GetMainFrame()->RouteCommand(ID_FILE_NEW));
     CBankListView* second = activeView(*app);
     QVERIFY(second != view);
-    QCOMPARE(second->GetSortState(), (SortState{0, false}));
+    QCOMPARE(second->GetModel()->sortState(), (SortState{0, false}));
     QVERIFY(app->GetMainFrame()->RouteCommand(ID_VIEW_COMBIPROGRAMS));
     CBankListView* combis = activeView(*app);
-    QCOMPARE(combis->GetSortState(), (SortState{-1, true}));
+    QCOMPARE(combis->GetModel()->sortState(), (SortState{-1, true}));
     clickHeader(*combis, 2);
     QCOMPARE(settings().value("Settings/CombiSortOrder").toInt(), 2);
     QCOMPARE(settings().value("Settings/CombiSortAscending").toInt(), 0);

@@ -1,2 +1,2 @@
 // Must not compile: a layer includes a header from a layer above it.
-#include "app/UserPrompts.h"
+#include "dialogs/FileTypeDialog.h"
