@@ -189,7 +189,6 @@ QList<CChildFrame*> CDocument::GetFrames() const
 void CDocument::AddView(CView* view)
 {
     m_views.append(view);
-    connect(this, &CDocument::updated, view, &CView::OnUpdate);
 }
 
 void CDocument::RemoveView(CView* view)
@@ -204,9 +203,4 @@ void CDocument::RemoveView(CView* view)
     } else {
         UpdateFrameCounts();
     }
-}
-
-void CDocument::UpdateAllViews(CView* sender)
-{
-    emit updated(sender);
 }

@@ -70,9 +70,6 @@ public:
     // A window was added or removed: every window retitles itself ("new1:1", "new1:2").
     void UpdateFrameCounts() { emit titleChanged(); }
 
-    // Every view's OnUpdate runs; sender (may be null) is passed along.
-    void UpdateAllViews(CView* sender);
-
 signals:
     // The title, path or modified flag changed: frames redraw their captions.
     void titleChanged();
@@ -80,8 +77,6 @@ signals:
     void commandStateChanged();
     // Save As (or a first Save) wrote the document under a new name.
     void savedAs(const QString& path);
-    // UpdateAllViews: every view follows with OnUpdate.
-    void updated(CView* sender);
 
 private:
     QString m_title;

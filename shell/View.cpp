@@ -27,13 +27,10 @@ CChildFrame* CView::GetParentFrame() const
 
 void CView::OnInitialUpdate()
 {
-    OnUpdate(nullptr);
+    OnUpdate();
 }
 
-void CView::OnUpdate(CView* sender)
-{
-    static_cast<void>(sender);
-}
+void CView::OnUpdate() {}
 
 void CView::PostCommand(int id)
 {

@@ -20,10 +20,10 @@ public:
     // The document window holding the view (null before it is placed in one).
     CChildFrame* GetParentFrame() const;
 
-    // Runs once when the window first shows; the default runs OnUpdate(nullptr).
+    // Runs once when the window first shows; the default runs OnUpdate.
     virtual void OnInitialUpdate();
-    // The document changed (UpdateAllViews); sender is the view that changed it, or null.
-    virtual void OnUpdate(CView* sender);
+    // Shows the document afresh.
+    virtual void OnUpdate();
 
     // Runs the command on this view after the current event has been handled,
     // as a posted command message would.

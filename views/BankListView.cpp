@@ -168,7 +168,7 @@ void CBankListView::OnInitialUpdate()
     }
 }
 
-void CBankListView::OnUpdate(CView*)
+void CBankListView::OnUpdate()
 {
     RebuildRows();
 }

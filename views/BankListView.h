@@ -36,8 +36,8 @@ public:
     const sondrel::Bank& GetBank() const;
 
     void OnInitialUpdate() override;
-    // Every document update rebuilds the whole list.
-    void OnUpdate(CView* sender) override;
+    // Rebuilds the whole list.
+    void OnUpdate() override;
 
     // Re-reads the records of the bank and sorts them; the selection is cleared.
     void RebuildRows();

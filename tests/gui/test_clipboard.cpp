@@ -195,8 +195,8 @@ void TestClipboard::cleanup()
 CSondrelDoc* TestClipboard::documentWith(const Bank& bank)
 {
     auto* document = static_cast<CSondrelDoc*>(m_app->GetDocuments().constFirst());
-    document->GetBank()->assign(bank);
-    document->UpdateAllViews(nullptr);
+    document->ReplaceBank(bank);
+    document->SetModifiedFlag(false);
     return document;
 }
 

@@ -155,8 +155,9 @@ int copierMain()
     if (!sondrel.start()) {
         return 2;
     }
-    renameForCopier(*sondrel.document()->GetBank());
-    sondrel.document()->UpdateAllViews(nullptr);
+    sondrel::Bank bank = *sondrel.document()->GetBank();
+    renameForCopier(bank);
+    sondrel.document()->ReplaceBank(bank);
     sondrel.view()->SelectPositions(kCopiedPositions);
     if (!sondrel.frame()->RouteCommand(ID_EDIT_COPY)) {
         return 3;

@@ -30,6 +30,7 @@
 #include "tests/gui/ScriptedPrompts.h"
 #include "views/BankTableModel.h"
 #include "views/CombiView.h"
+#include "views/RecordKind.h"
 #include "views/SondrelDoc.h"
 #include "views/SondrelView.h"
 
@@ -68,13 +69,16 @@ CSondrelDoc* activeDocument(const CSondrelApp& app)
 }
 
 // Names that sort differently with and without case, so the order shows the rule.
-void nameFive(Bank& bank)
+// Five named programs and three combiprograms, as an unmodified document's bank.
+void nameFive(CSondrelDoc& document)
 {
     const char* names[] = {"Delta", "alpha", "Charlie", "bravo", "echo"};
-    bank.resize(5, 3);
+    Bank bank(5, 3);
     for (int i = 0; i < 5; ++i) {
         bank.program(i).setName(names[i]);
     }
+    document.ReplaceBank(bank);
+    document.SetModifiedFlag(false);
 }
 
 std::vector<QByteArray> programNames(const Bank& bank)
@@ -237,7 +241,7 @@ void TestListViews::dividerDragSavesWidths()
     QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
     QTest::mouseMove(header->viewport(), QPoint(edge + 25, y));
     QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 25, y));
-    QVERIFY(!settings().contains("Settings/Column 1")); // saved by the posted command
+    QVERIFY(!settings().contains("Settings/Column 1")); // saved once the header has settled
     settle();
     const int dragged = header->sectionSize(1);
     QCOMPARE(settings().value("Settings/Column 1").toInt(), dragged);
@@ -252,8 +256,7 @@ void TestListViews::headerClicksSortAndPersist()
     const auto app = start();
     CBankListView* view = activeView(*app);
     CSondrelDoc* document = view->GetDocument();
-    nameFive(*document->GetBank());
-    document->UpdateAllViews(nullptr);
+    nameFive(*document);
 
     const struct {
         int column;
@@ -299,8 +302,7 @@ void TestListViews::deleteNonAdjacentRowsOfSortedList()
     const auto app = start();
     CBankListView* view = activeView(*app);
     CSondrelDoc* document = view->GetDocument();
-    nameFive(*document->GetBank());
-    document->UpdateAllViews(nullptr);
+    nameFive(*document);
     clickHeader(*view, 0); // alpha(1) bravo(3) Charlie(2) Delta(0) echo(4)
     selectRows(*view, {0, 2});
     QCOMPARE(view->GetSelectedPositions(), (std::vector<int>{1, 2}));
@@ -344,8 +346,7 @@ void TestListViews::rename()
     const auto app = start();
     CBankListView* view = activeView(*app);
     CSondrelDoc* document = view->GetDocument();
-    nameFive(*document->GetBank());
-    document->UpdateAllViews(nullptr);
+    nameFive(*document);
     clickHeader(*view, 0);
     selectRows(*view, {1}); // bravo, position 3
     QVERIFY(app->GetMainFrame()->RouteCommand(ID_EDIT_RENAME));
@@ -477,8 +478,7 @@ void TestListViews::keyboardSearchByName()
     const auto app = start();
     CBankListView* view = activeView(*app);
     CSondrelDoc* document = view->GetDocument();
-    nameFive(*document->GetBank());
-    document->UpdateAllViews(nullptr);
+    nameFive(*document);
     clickHeader(*view, 0);
     view->GetListCtrl()->setFocus();
     QTest::keyClicks(view->GetListCtrl(), "ch");
@@ -522,10 +522,25 @@ void TestListViews::twoWindowsOfOneDocument()
     QCOMPARE(windows(), 2);
     QCOMPARE(document->m_pCombiView, activeView(*app));
 
-    // A change through one list rebuilds that list only; an update rebuilds both.
-    document->GetBank()->combi(0).setName("Combo");
-    document->UpdateAllViews(nullptr);
-    QCOMPARE(activeView(*app)->GetModel()->index(0, 0).data().toString(), "Combo");
+    // An edit reports once and rebuilds the list of its kind only; a new bank rebuilds both.
+    CBankListView* combis = activeView(*app);
+    auto* programs = static_cast<CBankListView*>(document->m_pProgramView);
+    programs->SelectPositions({3});
+    int changes = 0;
+    QObject counter;
+    QObject::connect(document, &CSondrelDoc::bankChanged, &counter, [&changes] { ++changes; });
+    document->RenameRecord(kCombiRecords, 0, "Combo");
+    QCOMPARE(changes, 1);
+    QCOMPARE(combis->GetModel()->index(0, 0).data().toString(), "Combo");
+    QCOMPARE(programs->GetSelectedPositions(), std::vector<int>{3});
+    Bank replaced(2, 1);
+    replaced.combi(0).setName("New");
+    document->ReplaceBank(replaced);
+    QCOMPARE(changes, 2);
+    QCOMPARE(combis->GetModel()->index(0, 0).data().toString(), "New");
+    QCOMPARE(programs->GetModel()->rowCount(), 2);
+    QVERIFY(programs->GetSelectedPositions().empty());
+    QVERIFY(document->IsModified());
 
     activeView(*app)->GetParentFrame()->close();
     settle();
