@@ -10,6 +10,7 @@
 
 #include "app/MainFrame.h"
 #include "dialogs/AboutDialog.h"
+#include "files/Formats.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/DocTemplate.h"
@@ -21,9 +22,12 @@
 
 namespace {
 
-// Window title, untitled name, file-new name, filter, extension, type id, type name.
-const QString kDocStrings = QStringLiteral(
-    "Sondrel\nnew\nSndrl\nSondrel files (*.sdr)\n.sdr\nSndrl.Document\nSondrel Document");
+// Window title, untitled name, file-new name, filter, extension, type id, type name; the
+// filter entry and the extension are the native format's.
+const QString kDocStrings =
+    QStringLiteral("Sondrel\nnew\nSndrl\n%1\n.%2\nSndrl.Document\nSondrel Document")
+        .arg(QString::fromLatin1(sondrel::nativeFormat().filterEntry),
+             QString::fromLatin1(sondrel::nativeFormat().extension));
 
 CSondrelApp* g_current = nullptr;
 

@@ -80,6 +80,11 @@ constinit const std::array<BankFormat, 9> kBankFormats{{
 constinit const std::span<const BankFormat> kExportFormats{kBankFormats.begin() + 1,
                                                            kBankFormats.end()};
 
+const BankFormat& nativeFormat()
+{
+    return kBankFormats.front();
+}
+
 const BankFormat* findBankFormat(std::string_view name)
 {
     const auto* found = std::find_if(kBankFormats.begin(), kBankFormats.end(),

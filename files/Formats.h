@@ -41,6 +41,9 @@ extern const std::array<BankFormat, 9> kBankFormats;
 // The rows of File > Export..., by filter index 1..8.
 extern const std::span<const BankFormat> kExportFormats;
 
+// The native file's row, the first.
+const BankFormat& nativeFormat();
+
 // Null when there is no such format or entry.
 const BankFormat* findBankFormat(std::string_view name);
 const ExportFormat* findExportFormat(int filterIndex);

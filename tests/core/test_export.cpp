@@ -35,7 +35,7 @@ TEST(Export, TableMatchesTheSaveFilter)
 TEST(Export, TheNativeFileLeadsTheFormatsAndTheImportFilterSharesTheSysExEntry)
 {
     const BankFormat* native = findBankFormat("sdr");
-    ASSERT_EQ(native, &kBankFormats[0]);
+    ASSERT_EQ(native, &nativeFormat());
     EXPECT_EQ(native->filterIndex, 0);
     EXPECT_EQ(native->write, nullptr);
     EXPECT_EQ(native->build(sampleBank()), nativeFile(sampleBank()));
