@@ -36,7 +36,6 @@ constexpr OptionSpec kReceiveOptions[]{
     {"to", "FORMAT", "the format of OUTPUT (default sdr; see 'sondrel-cli formats')"},
 };
 
-constexpr const char* kDefaultFormat = "sdr";
 constexpr double kMaxTimeout = 1000000; // seconds; beyond any wait, well within the clock's range
 constexpr auto kPollInterval = std::chrono::milliseconds(100);
 constexpr const char* kDumpLabel = "the received dump";
@@ -224,7 +223,8 @@ int runReceive(const Arguments& arguments)
         throw UsageError("receive needs either --port PORT or --virtual NAME");
     }
     const std::optional<double> timeout = timeoutOption(arguments);
-    const BankFormat& format = outputFormatNamed(arguments.value("to").value_or(kDefaultFormat));
+    const std::optional<std::string> formatName = arguments.value("to");
+    const BankFormat& format = formatName ? outputFormatNamed(*formatName) : nativeFormat();
     if (arguments.operands().size() != 1) {
         throw UsageError("receive needs one OUTPUT");
     }
