@@ -16,7 +16,6 @@
 #include "shell/DocTemplate.h"
 #include "shell/UserPrompts.h"
 #include "views/CombiView.h"
-#include "views/RecordKind.h"
 #include "views/SondrelDoc.h"
 #include "views/SondrelView.h"
 
@@ -28,8 +27,6 @@ const QString kDocStrings =
     QStringLiteral("Sondrel\nnew\nSndrl\n%1\n.%2\nSndrl.Document\nSondrel Document")
         .arg(QString::fromLatin1(sondrel::nativeFormat().filterEntry),
              QString::fromLatin1(sondrel::nativeFormat().extension));
-
-CSondrelApp* g_current = nullptr;
 
 // The recent-file list's group in the settings store.
 struct RecentFilesGroup {
@@ -50,15 +47,12 @@ bool samePath(const QString& a, const QString& b)
 } // namespace
 
 CSondrelApp::CSondrelApp()
-    : m_cfProgram(QLatin1String(kProgramRecords.clipboardFormat)),
-      m_cfCombi(QLatin1String(kCombiRecords.clipboardFormat))
 {
     // The icons live in the GUI library, a static library: bring them in.
     Q_INIT_RESOURCE(sondrel);
     QCoreApplication::setOrganizationName(QStringLiteral("Tolm"));
     QCoreApplication::setApplicationName(QStringLiteral("Sondrel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(SONDREL_VERSION));
-    g_current = this;
     AddCommands({
         {ID_FILE_NEW, [this] { OnFileNew(); }, {}},
         {ID_FILE_OPEN, [this] { OnFileOpen(); }, {}},
@@ -76,12 +70,6 @@ CSondrelApp::CSondrelApp()
 CSondrelApp::~CSondrelApp()
 {
     ExitInstance();
-    g_current = nullptr;
-}
-
-CSondrelApp* CSondrelApp::current()
-{
-    return g_current;
 }
 
 bool CSondrelApp::InitInstance(const QStringList& arguments, QString* failure)

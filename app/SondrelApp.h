@@ -1,7 +1,7 @@
 // The application object: the settings store, the recent-file list, the two
-// document templates (program list 129, combiprogram list 133), the main frame,
-// the clipboard format names, and the command line. It handles New, Open,
-// Print Setup, About and the recent files.
+// document templates (program list 129, combiprogram list 133), the main frame
+// and the command line. It handles New, Open, Import without a document, Print
+// Setup, About and the recent files.
 #pragma once
 
 #include <memory>
@@ -24,9 +24,6 @@ public:
     ~CSondrelApp() override;
     CSondrelApp(const CSondrelApp&) = delete;
     CSondrelApp& operator=(const CSondrelApp&) = delete;
-
-    // The one application object while it exists.
-    static CSondrelApp* current();
 
     // Sets everything up and carries out the command line (arguments without the
     // program name): none opens a new document, a path opens that file. False,
@@ -62,9 +59,6 @@ public:
 
     // The template of combiprogram-list windows (menu 133), not registered.
     std::unique_ptr<CDocTemplate> m_pCombiTemplate;
-    // Clipboard formats; the same names in every running copy.
-    QString m_cfProgram;
-    QString m_cfCombi;
 
 signals:
     void recentFilesChanged();

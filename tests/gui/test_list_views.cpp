@@ -743,11 +743,11 @@ void TestListViews::printing()
     QVERIFY(fileBytes(asked).startsWith("%PDF"));
 
     int previewPages = 0;
-    prompts.modalHandlers = {[&previewPages, this](QDialog& dialog) {
+    prompts.modalHandlers = {[&previewPages, &app, this](QDialog& dialog) {
         QPrinter pdf;
         pdf.setOutputFormat(QPrinter::PdfFormat);
         pdf.setOutputFileName(m_dir.filePath("preview.pdf"));
-        previewPages = activeView(*CSondrelApp::current())->PrintList(pdf);
+        previewPages = activeView(*app)->PrintList(pdf);
         return dialog.metaObject()->className() == QByteArray("QPrintPreviewDialog")
                    ? int(QDialog::Rejected)
                    : -1;
