@@ -224,6 +224,7 @@ public:
         if (::renameat(m_folder, m_name.c_str(), m_folder, target.c_str()) != 0) {
             return errno;
         }
+        disarm();
         m_kept = true;
         return 0;
     }
