@@ -1,13 +1,20 @@
 #include "app/MainFrame.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -25,16 +32,67 @@ const QString kAppName = QStringLiteral("Sondrel");
 // Window-list entries beyond this many get no mnemonic digit.
 constexpr int kNumberedWindows = 9;
 
-// A recent file as the File menu shows it: long paths keep their end, where the
-// name is, and a '&' in a path is no mnemonic.
-QString shownPath(const QString& path)
+// A recent file as the File menu shows it: the whole file name, with its folder
+// shortened in the middle ("/home/.../banks/Factory.sdr") to keep the entry within
+// kMaxShown characters, or the name alone where even that is too long. A '&' in a
+// path is no mnemonic.
+QString shortenedPath(const QString& path)
 {
-    constexpr qsizetype kMaxShown = 60;
-    QString shown = QDir::toNativeSeparators(path);
-    if (shown.size() > kMaxShown) {
-        shown = QStringLiteral("...") + shown.right(kMaxShown - 3);
+    constexpr qsizetype kMaxShown = 40;
+    const QString full = QDir::toNativeSeparators(path);
+    QString shown = full;
+    if (full.size() > kMaxShown) {
+        const QString separator = QDir::separator();
+        QStringList folders = full.split(separator);
+        const QString name = folders.takeLast();
+        // The folder's start: the root and the first folder below it.
+        qsizetype kept = folders.size() > 1 && folders.constFirst().isEmpty() ? 2 : 1;
+        kept = std::min(kept, folders.size());
+        const QString head =
+            folders.mid(0, kept).join(separator) + separator + QStringLiteral("...");
+        QString tail = separator + name;
+        for (qsizetype i = folders.size() - 1; i >= kept; --i) {
+            const QString longer = separator + folders.at(i) + tail;
+            if (head.size() + longer.size() > kMaxShown) {
+                break;
+            }
+            tail = longer;
+        }
+        shown = head.size() + tail.size() <= kMaxShown ? head + tail : name;
     }
     return shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// The lock panes, left to right: id, name, and the lock each one shows.
+struct LockPane {
+    int id;
+    const char* name;
+    bool LockKeyState::*lock;
+};
+constexpr std::array<LockPane, 3> kLockPanes{{
+    {ID_INDICATOR_CAPS, "CAP", &LockKeyState::caps},
+    {ID_INDICATOR_NUM, "NUM", &LockKeyState::num},
+    {ID_INDICATOR_SCRL, "SCRL", &LockKeyState::scroll},
+}};
+
+// The main window's section of the settings, beside the lists' "Settings".
+struct WindowGroup {
+    QSettings settings{QStringLiteral("Tolm"), QStringLiteral("Sondrel")};
+    WindowGroup() { settings.beginGroup(QStringLiteral("Window")); }
+};
+const QString kGeometryKey = QStringLiteral("Geometry");
+const QString kStateKey = QStringLiteral("State");
+const QString kToolbarKey = QStringLiteral("Toolbar");
+const QString kStatusBarKey = QStringLiteral("StatusBar");
+const QSize kDefaultSize(800, 600);
+
+// The window moved and, if need be, shrunk to lie inside the area.
+QRect fittedInto(const QRect& window, const QRect& area)
+{
+    QRect fitted(window.topLeft(), window.size().boundedTo(area.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() + 1 - fitted.width()));
+    fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() + 1 - fitted.height()));
+    return fitted;
 }
 
 QString promptPart(const char* prompt, int part)
@@ -55,7 +113,7 @@ CMainFrame::CMainFrame(CSondrelApp* application) : CMDIFrameWnd(application), m_
     showMenu(IDR_MAINFRAME);
     updateRecentFileActions();
     connect(m_pApp, &CSondrelApp::recentFilesChanged, this, &CMainFrame::updateRecentFileActions);
-    resize(800, 600);
+    restoreWindowPlacement();
 
     const auto anyWindow = [this] { return !GetMdiArea()->subWindowList().isEmpty(); };
     AddCommands({
@@ -68,9 +126,45 @@ CMainFrame::CMainFrame(CSondrelApp* application) : CMDIFrameWnd(application), m_
         {ID_WINDOW_ARRANGE, [this] { arrangeIcons(); }, anyWindow},
     });
     updateActions();
+    qApp->installEventFilter(this);
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::restoreWindowPlacement()
+{
+    const WindowGroup group;
+    if (!restoreGeometry(group.settings.value(kGeometryKey).toByteArray())) {
+        resize(kDefaultSize);
+    }
+    restoreState(group.settings.value(kStateKey).toByteArray());
+    m_wndToolBar->setVisible(group.settings.value(kToolbarKey, true).toBool());
+    m_wndStatusBar->setVisible(group.settings.value(kStatusBarKey, true).toBool());
+    // A window from a larger screen, or the default one on a small or scaled screen,
+    // is kept whole on this one.
+    if (!isMaximized() && !isFullScreen() && screen() != nullptr) {
+        // The window's frame counts where the platform knows it before showing.
+        create();
+        const QRect frame = frameGeometry();
+        const QMargins margins(geometry().left() - frame.left(), geometry().top() - frame.top(),
+                               frame.right() - geometry().right(),
+                               frame.bottom() - geometry().bottom());
+        const QRect fitted =
+            fittedInto(frame, screen()->availableGeometry()).marginsRemoved(margins);
+        if (fitted != geometry()) {
+            setGeometry(fitted);
+        }
+    }
+}
+
+void CMainFrame::saveWindowPlacement()
+{
+    WindowGroup group;
+    group.settings.setValue(kGeometryKey, saveGeometry());
+    group.settings.setValue(kStateKey, saveState());
+    group.settings.setValue(kToolbarKey, !m_wndToolBar->isHidden());
+    group.settings.setValue(kStatusBarKey, !m_wndStatusBar->isHidden());
+}
 
 void CMainFrame::createActions()
 {
@@ -110,9 +204,7 @@ void CMainFrame::createActions()
     GetAction(ID_VIEW_STATUS_BAR)->setCheckable(true);
 
     for (int i = 0; i < kRecentFileCount; ++i) {
-        auto* action = new QAction(this);
-        action->setStatusTip(QStringLiteral("Open this document"));
-        AddCommandAction(ID_FILE_MRU_FILE1 + i, action);
+        AddCommandAction(ID_FILE_MRU_FILE1 + i, new QAction(this));
     }
     m_pRecentPlaceholder = new QAction(QStringLiteral("Recent File"), this);
     m_pRecentPlaceholder->setEnabled(false);
@@ -173,6 +265,71 @@ void CMainFrame::createStatusBar()
         }
     });
     m_wndStatusBar->showMessage(kIdleText);
+    // Each lock pane keeps the width of its name, so the panes stay put as they blank.
+    for (std::size_t i = 0; i < kLockPanes.size(); ++i) {
+        auto* pane = new QLabel(m_wndStatusBar);
+        const QString name = QString::fromLatin1(kLockPanes[i].name);
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(name) +
+                              2 * pane->fontMetrics().averageCharWidth());
+        m_wndStatusBar->addPermanentWidget(pane);
+        m_lockPanes[i] = pane;
+    }
+    UpdateLockPanes();
+}
+
+QString CMainFrame::GetPaneText(int paneId) const
+{
+    for (std::size_t i = 0; i < kLockPanes.size(); ++i) {
+        if (kLockPanes[i].id == paneId) {
+            return m_lockPanes[i]->text();
+        }
+    }
+    return {};
+}
+
+void CMainFrame::SetLockKeyReader(LockKeyReader reader)
+{
+    m_readLockKeys = std::move(reader);
+    UpdateLockPanes();
+}
+
+void CMainFrame::UpdateLockPanes()
+{
+    const std::optional<LockKeyState> state = m_readLockKeys();
+    for (std::size_t i = 0; i < kLockPanes.size(); ++i) {
+        const bool lit = state && (*state).*kLockPanes[i].lock;
+        m_lockPanes[i]->setText(lit ? QString::fromLatin1(kLockPanes[i].name) : QString());
+    }
+}
+
+// A lock toggles on the key's press or on its release (switching off), and may have
+// changed while another window had the keyboard.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+            UpdateLockPanes();
+            break;
+        default:
+            break;
+        }
+        break;
+    case QEvent::WindowActivate:
+        if (watched == this) {
+            UpdateLockPanes();
+        }
+        break;
+    default:
+        break;
+    }
+    return CMDIFrameWnd::eventFilter(watched, event);
 }
 
 void CMainFrame::showMenu(int menuId)
@@ -227,7 +384,8 @@ void CMainFrame::updateRecentFileActions()
         QAction* action = GetAction(ID_FILE_MRU_FILE1 + i);
         action->setVisible(i < files.size());
         if (i < files.size()) {
-            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shownPath(files.at(i))));
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shortenedPath(files.at(i))));
+            action->setStatusTip(QDir::toNativeSeparators(files.at(i)));
         }
     }
     m_pRecentPlaceholder->setVisible(files.isEmpty());
@@ -283,6 +441,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    saveWindowPlacement();
     m_pApp->CloseAllDocuments();
     QMainWindow::closeEvent(event);
 }

@@ -3,13 +3,17 @@
 // template (menu 128 while none is open), over the framework's MDI frame.
 #pragma once
 
+#include <array>
+
 #include <QHash>
 #include <QList>
 
+#include "shell/LockKeys.h"
 #include "shell/MDIFrameWnd.h"
 
 class CSondrelApp;
 class QAction;
+class QLabel;
 class QMenu;
 class QStatusBar;
 class QToolBar;
@@ -23,6 +27,14 @@ public:
     // The menu resource shown now: 128, 129 or 133.
     int GetMenuId() const { return m_menuId; }
 
+    // The text of a status bar pane (ID_INDICATOR_CAPS, _NUM, _SCRL).
+    QString GetPaneText(int paneId) const;
+    // Where the lock panes read the indicators from (readLockKeys unless replaced).
+    void SetLockKeyReader(LockKeyReader reader);
+    // Reads the indicators and shows them: a pane shows its name while its lock is
+    // on and is blank otherwise, and when the platform does not tell.
+    void UpdateLockPanes();
+
     QToolBar* m_wndToolBar = nullptr;
     QStatusBar* m_wndStatusBar = nullptr;
 
@@ -34,13 +46,18 @@ public slots:
     void OnUpdateFrameTitle() override;
 
 protected:
+    // Keeps the window's geometry, state and the two bars' visibility in the settings.
     void closeEvent(QCloseEvent* event) override;
+    // The lock panes follow the lock keys and every activation of the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createActions();
     void createMenus();
     void createToolBar();
     void createStatusBar();
+    void restoreWindowPlacement();
+    void saveWindowPlacement();
     void showMenu(int menuId);
     void updateRecentFileActions();
     void updateWindowMenu(QMenu* menu);
@@ -51,4 +68,6 @@ private:
     int m_menuId = 0;
     QAction* m_pRecentPlaceholder = nullptr;
     QList<QAction*> m_windowActions;
+    std::array<QLabel*, 3> m_lockPanes{};
+    LockKeyReader m_readLockKeys = readLockKeys;
 };

@@ -1,7 +1,6 @@
 #include "app/SondrelApp.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -10,10 +9,12 @@
 
 #include "app/MainFrame.h"
 #include "dialogs/AboutDialog.h"
+#include "dialogs/PageSetupDialog.h"
 #include "files/Formats.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/DocTemplate.h"
+#include "shell/FileChoices.h"
 #include "shell/UserPrompts.h"
 #include "views/CombiView.h"
 #include "views/SondrelDoc.h"
@@ -227,22 +228,29 @@ void CSondrelApp::OnFileImport()
 
 void CSondrelApp::OnFileOpen()
 {
-    const QStringList recent = GetRecentFiles();
     const QString folder =
-        recent.isEmpty() ? QDir::currentPath() : QFileInfo(recent.constFirst()).absolutePath();
-    const QString filters =
-        m_pDocTemplate->GetDocString(CDocTemplate::filterName) + QStringLiteral(";;All files (*)");
+        fileDialogFolder(FileDialogKind::Open, activeDocumentPath(m_pMainWnd.get()));
+    const QString filters = m_pDocTemplate->GetDocString(CDocTemplate::filterName) +
+                            QStringLiteral(";;All Files (*.*)");
     const UserPrompts::FileChoice choice = UserPrompts::instance().getOpenFileName(
         m_pMainWnd.get(), QStringLiteral("Open"), filters, 1, folder);
     if (!choice.path.isEmpty()) {
+        rememberFileDialogFolder(FileDialogKind::Open, choice.path);
         OpenDocumentFile(choice.path);
     }
 }
 
 void CSondrelApp::OnFilePrintSetup()
 {
-    QPageSetupDialog dialog(&m_pMainWnd->GetPrinter(), m_pMainWnd.get());
-    UserPrompts::instance().runModal(dialog);
+    // Qt's page setup serves native printers only; output to PDF gets one of our own.
+    QPrinter& printer = m_pMainWnd->GetPrinter();
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        QPageSetupDialog dialog(&printer, m_pMainWnd.get());
+        UserPrompts::instance().runModal(dialog);
+    } else {
+        CPageSetupDialog dialog(printer, m_pMainWnd.get());
+        UserPrompts::instance().runModal(dialog);
+    }
 }
 
 void CSondrelApp::OnAppAbout()

@@ -1,4 +1,5 @@
-// The About box: the application icon, name and version.
+// The About box: the application icon beside its name, version and purpose, in
+// the classic box of 235 by 55 dialog units.
 #pragma once
 
 #include "shell/TintedDialog.h"

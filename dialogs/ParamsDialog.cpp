@@ -1,8 +1,8 @@
 #include "dialogs/ParamsDialog.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,15 +20,6 @@ namespace {
 constexpr int kListingPoints = 8;
 const char* const kListingFilters = "Listing Files (*.lst)|*.lst|All Files (*.*)|*.*||";
 const char* const kListingSuffix = "lst";
-
-// Dialog units: a quarter of the average character width, an eighth of the height.
-QSize pixelsOf(const QWidget& widget, QSize dialogUnits)
-{
-    const QFontMetrics metrics(widget.font());
-    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    const int average = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
-    return {dialogUnits.width() * average / 4, dialogUnits.height() * metrics.height() / 8};
-}
 
 } // namespace
 
@@ -69,7 +60,7 @@ CParamsDialog::CParamsDialog(QWidget* parent, const ParamsDialogKind& kind)
     setTabOrder(m_okButton, saveButton);
     setTabOrder(saveButton, m_text);
 
-    resize(pixelsOf(*this, m_kind.dialogUnits));
+    resize(MapDialogRect(m_kind.dialogUnits));
 }
 
 void CParamsDialog::OnInitDialog()
@@ -116,13 +107,15 @@ void CParamsDialog::SaveListing()
         return;
     }
     UserPrompts& prompts = UserPrompts::instance();
-    const QString chosen =
-        prompts
-            .getSaveFileName(this, tr("Save As"), qtFilters(kListingFilters), 1, defaultFileName())
-            .path;
+    const QDir folder(fileDialogFolder(FileDialogKind::Listing, activeDocumentPath(this)));
+    const QString chosen = prompts
+                               .getSaveFileName(this, tr("Save As"), qtFilters(kListingFilters), 1,
+                                                folder.filePath(defaultFileName()))
+                               .path;
     if (chosen.isEmpty()) {
         return;
     }
+    rememberFileDialogFolder(FileDialogKind::Listing, chosen);
     const QString path = completedSavePath(this, chosen, QLatin1String(kListingSuffix));
     if (path.isEmpty()) {
         return;

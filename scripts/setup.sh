@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang clang-format libclang-rt-14-dev make pkg-config git
-    qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+    qt6-base-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xclip xdotool imagemagick x11-apps poppler-utils fonts-dejavu-core
     librtmidi-dev jackd2
 )

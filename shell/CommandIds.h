@@ -52,3 +52,10 @@ enum MenuId : int {
 
 // Number of entries in the recent-file list.
 inline constexpr int kRecentFileCount = 5;
+
+// The status bar's lock-key panes, left to right after the message pane.
+enum IndicatorId : int {
+    ID_INDICATOR_CAPS = 59137,
+    ID_INDICATOR_NUM = 59138,
+    ID_INDICATOR_SCRL = 59139,
+};

@@ -130,7 +130,9 @@ bool CDocument::DoSave(bool askForPath)
         const QString extension =
             m_pDocTemplate ? m_pDocTemplate->GetDocString(CDocTemplate::filterExt) : QString();
         const QString suggestion =
-            path.isEmpty() ? QDir::current().filePath(m_title + extension) : path;
+            path.isEmpty()
+                ? QDir(fileDialogFolder(FileDialogKind::SaveAs, path)).filePath(m_title + extension)
+                : path;
         path = UserPrompts::instance()
                    .getSaveFileName(GetDialogParent(), QStringLiteral("Save As"), filter, 1,
                                     suggestion)
@@ -138,6 +140,7 @@ bool CDocument::DoSave(bool askForPath)
         if (path.isEmpty()) {
             return false;
         }
+        rememberFileDialogFolder(FileDialogKind::SaveAs, path);
         // A name typed without an extension gets the native one; the file dialog
         // asked about the typed name only, so replacing the completed one is asked here.
         if (!extension.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -82,6 +83,14 @@ void CTintedDialog::ApplyColors()
         setColours(childPalette, m_textColor, m_backColor, base);
         child->setPalette(childPalette);
     }
+}
+
+QSize CTintedDialog::MapDialogRect(QSize dialogUnits) const
+{
+    const QFontMetrics metrics(font());
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const int average = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
+    return {dialogUnits.width() * average / 4, dialogUnits.height() * metrics.height() / 8};
 }
 
 void CTintedDialog::showEvent(QShowEvent* event)

@@ -18,6 +18,10 @@ public:
     // after adding controls or changing their read-only state while shown.
     void ApplyColors();
 
+    // Dialog units in pixels of the dialog's font: a unit across is a quarter of the
+    // average character width, a unit down an eighth of the character height.
+    QSize MapDialogRect(QSize dialogUnits) const;
+
     QColor m_textColor;
     QColor m_backColor;
     QColor m_editBackColor;

@@ -1,13 +1,25 @@
 #include "shell/UserPrompts.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSettings>
+#include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 
+#include "shell/FileChoices.h"
+
 namespace {
+
+const QString kFileDialogSizeKey = QStringLiteral("Size");
 
 QStringList filterList(const QString& filters)
 {
@@ -23,6 +35,60 @@ QString shownFilter(QString filter)
         filter.replace(filter.size() - everyFile.size(), everyFile.size(), QStringLiteral("(*)"));
     }
     return filter;
+}
+
+QRect availableArea(const QWidget* widget)
+{
+    const QScreen* screen =
+        widget && widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// A message box wraps its text at about half the screen's width and, past a hard
+// limit, breaks words anywhere. A message of normal length gets one line up to three
+// quarters of that limit, and a failure's code is kept on the line of its reason.
+int showMessage(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preferred)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral(" (code "), QStringLiteral("\u00A0(code\u00A0"));
+    QMessageBox box(icon, QApplication::applicationDisplayName(), shown, buttons, parent);
+    box.setDefaultButton(preferred);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        const int screenWidth = availableArea(parent).width();
+        const int hardLimit = screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+        int textWidth = 0;
+        for (const QString& line : shown.split(QLatin1Char('\n'))) {
+            textWidth = std::max(textWidth, label->fontMetrics().horizontalAdvance(line) + 1);
+        }
+        label->setMinimumWidth(std::min(textWidth, hardLimit * 3 / 4));
+    }
+    return box.exec();
+}
+
+// The file dialog's detail list, sized so that its last column, the dates, shows whole.
+void showEveryColumn(QFileDialog& dialog)
+{
+    const auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (list == nullptr || list->header()->count() == 0) {
+        return;
+    }
+    const QHeaderView* header = list->header();
+    const int last = header->count() - 1;
+    const QFontMetrics metrics = list->fontMetrics();
+    const QString date = QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)),
+                                                    QLocale::ShortFormat);
+    const int dateWidth =
+        std::max(header->sectionSizeHint(last),
+                 metrics.horizontalAdvance(date) + 2 * metrics.averageCharWidth());
+    if (header->sectionSize(last) < dateWidth) {
+        list->header()->resizeSection(last, dateWidth);
+    }
+    const int missing = header->sectionPosition(last) + dateWidth - list->viewport()->width();
+    if (missing > 0) {
+        dialog.resize(std::min(dialog.width() + missing, availableArea(&dialog).width()),
+                      dialog.height());
+    }
 }
 
 // Qt's dialogs. The non-native file dialog reports the chosen filter reliably.
@@ -44,9 +110,9 @@ public:
 
     Answer question(QWidget* parent, const QString& text) override
     {
-        const auto button = QMessageBox::question(
-            parent, QApplication::applicationDisplayName(), text,
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        const int button =
+            showMessage(parent, QMessageBox::Question, text,
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
         if (button == QMessageBox::Yes) {
             return Answer::Yes;
         }
@@ -55,12 +121,12 @@ public:
 
     void information(QWidget* parent, const QString& text) override
     {
-        QMessageBox::information(parent, QApplication::applicationDisplayName(), text);
+        showMessage(parent, QMessageBox::Information, text, QMessageBox::Ok, QMessageBox::Ok);
     }
 
     void warning(QWidget* parent, const QString& text) override
     {
-        QMessageBox::warning(parent, QApplication::applicationDisplayName(), text);
+        showMessage(parent, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);
     }
 
     int runModal(QDialog& dialog) override { return dialog.exec(); }
@@ -88,7 +154,21 @@ private:
             dialog.setDirectory(start.absolutePath());
             dialog.selectFile(start.fileName());
         }
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        // One size for every file dialog: the one the user gave it last, or one that
+        // shows every column of the file list.
+        QSettings settings(QStringLiteral("Tolm"), QStringLiteral("Sondrel"));
+        settings.beginGroup(QLatin1String(kFileDialogsGroup));
+        const QSize stored = settings.value(kFileDialogSizeKey).toSize();
+        if (stored.isValid()) {
+            dialog.resize(stored.boundedTo(availableArea(parent).size()));
+        } else {
+            QTimer::singleShot(0, &dialog, [&dialog] { showEveryColumn(dialog); });
+        }
+        const int result = dialog.exec();
+        if (!stored.isValid() || dialog.size() != stored) {
+            settings.setValue(kFileDialogSizeKey, dialog.size());
+        }
+        if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
             return {};
         }
         return {dialog.selectedFiles().constFirst(),

@@ -21,7 +21,8 @@ public:
 
     virtual ~UserPrompts() = default;
 
-    // filters: Qt's form, entries separated by ";;" ("Sondrel files (*.sdr);;All files (*)").
+    // filters: Qt's form, entries separated by ";;" ("Sondrel files (*.sdr);;All Files (*.*)");
+    // the dialog shows "(*.*)" as "(*)", so files without an extension are listed too.
     // selectedFilter: 1-based entry to preselect. path: folder or file to start with.
     virtual FileChoice getOpenFileName(QWidget* parent, const QString& caption,
                                        const QString& filters, int selectedFilter,

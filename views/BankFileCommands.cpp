@@ -28,11 +28,13 @@ void ImportBankFile(CSondrelDoc& document)
 {
     QWidget* parent = document.GetDialogParent();
     UserPrompts& prompts = UserPrompts::instance();
-    const UserPrompts::FileChoice choice = prompts.getOpenFileName(
-        parent, QObject::tr("Import"), qtFilters(kImportFilter), 1, QString());
+    const UserPrompts::FileChoice choice =
+        prompts.getOpenFileName(parent, QObject::tr("Import"), qtFilters(kImportFilter), 1,
+                                fileDialogFolder(FileDialogKind::Import, document.GetPathName()));
     if (choice.path.isEmpty()) {
         return;
     }
+    rememberFileDialogFolder(FileDialogKind::Import, choice.path);
     int imageType = sondrel::kImageTypeAutomatic;
     if (choice.filterIndex > 1) {
         CFileTypeDialog typeDialog(parent);
@@ -46,7 +48,7 @@ void ImportBankFile(CSondrelDoc& document)
             sondrel::importFile(QFile::encodeName(choice.path).toStdString(), imageType);
         document.ReplaceBank(loaded.bank);
     } catch (const std::exception& error) {
-        prompts.warning(parent, fileFailureMessage(FileAction::Open, choice.path, error));
+        prompts.warning(parent, fileFailureMessage(FileAction::Import, choice.path, error));
     }
 }
 
@@ -54,11 +56,13 @@ void ExportBankFile(CSondrelDoc& document)
 {
     QWidget* parent = document.GetDialogParent();
     const UserPrompts::FileChoice choice = UserPrompts::instance().getSaveFileName(
-        parent, QObject::tr("Export"), exportFilters(), 1, QString());
+        parent, QObject::tr("Export"), exportFilters(), 1,
+        fileDialogFolder(FileDialogKind::Export, document.GetPathName()));
     const sondrel::ExportFormat* format = sondrel::findExportFormat(choice.filterIndex);
     if (choice.path.isEmpty() || format == nullptr) {
         return;
     }
+    rememberFileDialogFolder(FileDialogKind::Export, choice.path);
     const QString path =
         completedSavePath(parent, choice.path, QString::fromLatin1(format->extension));
     if (path.isEmpty()) {
@@ -68,6 +72,7 @@ void ExportBankFile(CSondrelDoc& document)
         sondrel::writeExport(*document.GetBank(), format->filterIndex,
                              QFile::encodeName(path).toStdString());
     } catch (const std::exception& error) {
-        UserPrompts::instance().warning(parent, fileFailureMessage(FileAction::Write, path, error));
+        UserPrompts::instance().warning(parent,
+                                        fileFailureMessage(FileAction::Export, path, error));
     }
 }

@@ -123,6 +123,8 @@ private:
 
 int printList(QPrinter& printer, const BankTableModel& model, const QString& title)
 {
+    // The title also names the print job, and a PDF's Title.
+    printer.setDocName(title);
     QPainter painter;
     if (!painter.begin(&printer)) {
         return 0;

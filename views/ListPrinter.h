@@ -1,6 +1,7 @@
 // Prints a list as a table: on every page the document's title and the column
 // headings, then the rows in the order the list shows them, over as many pages as
-// they need. Columns share the page width in the proportions of their default widths.
+// they need, as a print job (or PDF) named by the title. Columns share the page width in the
+// proportions of their default widths.
 #pragma once
 
 class BankTableModel;

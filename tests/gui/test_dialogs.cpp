@@ -1,16 +1,24 @@
 // The parameter dialogs (caption, listing, font, Save... with its default names,
-// overwrite question and failure message) and the file type dialog.
+// overwrite question and failure message), the file type dialog, the About box, and
+// Qt's file dialog and message box as the prompts show them.
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
+#include "dialogs/AboutDialog.h"
 #include "dialogs/CombiParamsDialog.h"
 #include "dialogs/FileTypeDialog.h"
 #include "dialogs/ProgramParamsDialog.h"
@@ -53,6 +61,13 @@ class TestDialogs : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        // The icons live in the application's library.
+        Q_INIT_RESOURCE(sondrel);
+    }
+    void init() { QSettings(QStringLiteral("Tolm"), QStringLiteral("Sondrel")).clear(); }
     void programDialog_data();
     void programDialog();
     void combiDialogCaptionAndDefaultName();
@@ -61,6 +76,9 @@ private slots:
     void failedSaveNamesFileAndReason();
     void fileTypeDialog();
     void qtFileDialogShowsEveryFile();
+    void qtFileDialogShowsEveryColumnAndKeepsItsSize();
+    void messageKeepsAFailureOfNormalLengthOnOneLine();
+    void aboutBox();
 };
 
 void TestDialogs::programDialog_data()
@@ -104,7 +122,8 @@ void TestDialogs::programDialog()
 
     button(dialog, "&Save...")->click();
     QCOMPARE(prompts.saveRequests.size(), 1);
-    QCOMPARE(prompts.saveRequests[0].path, fileName);
+    // Nothing remembered and no document: the working folder.
+    QCOMPARE(prompts.saveRequests[0].path, QDir::current().filePath(fileName));
     QCOMPARE(prompts.saveRequests[0].filters, "Listing Files (*.lst);;All Files (*.*)");
     QCOMPARE(prompts.saveRequests[0].selectedFilter, 1);
     QVERIFY(prompts.messages.isEmpty()); // cancelled: nothing written, nothing said
@@ -125,7 +144,7 @@ void TestDialogs::combiDialogCaptionAndDefaultName()
         QCOMPARE(dialog.windowTitle(), QString(caption));
         QCOMPARE(dialog.m_listing, BuildCombiListing(bank, &bank.combi(position)));
         button(dialog, "&Save...")->click();
-        QCOMPARE(prompts.saveRequests.last().path, QString(fileName));
+        QCOMPARE(prompts.saveRequests.last().path, QDir::current().filePath(fileName));
     }
 }
 
@@ -244,6 +263,101 @@ void TestDialogs::qtFileDialogShowsEveryFile()
     QCOMPARE(shown, (QStringList{"Wave V8 SysEx files (*.syx)", "All Files (*)"}));
     QCOMPARE(choice.path, dump);
     QCOMPARE(choice.filterIndex, 2);
+}
+
+// Runs check on the modal dialog of type T once it is up (after the dialog's own
+// queued work), then closes it.
+template <typename T> void whenShown(std::function<void(T&)> check)
+{
+    QTimer::singleShot(0, [check] {
+        T* dialog = nullptr;
+        QTRY_VERIFY((dialog = qobject_cast<T*>(QApplication::activeModalWidget())) != nullptr);
+        QCoreApplication::processEvents();
+        check(*dialog);
+        dialog->reject();
+    });
+}
+
+// The first file dialog shows the dates of the file list whole; a size the user
+// gives a file dialog is the size of the next one.
+void TestDialogs::qtFileDialogShowsEveryColumnAndKeepsItsSize()
+{
+    QTemporaryDir dir;
+    writeBytes(dir.filePath(QStringLiteral("bank.sdr")), "x");
+    const QSize given(700, 450);
+    int lastColumnEnd = 0;
+    int listWidth = 0;
+    int dateWidth = 0;
+    whenShown<QFileDialog>([&](QFileDialog& dialog) {
+        auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        QVERIFY(list);
+        QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 1);
+        const QHeaderView* header = list->header();
+        const int last = header->count() - 1;
+        QCOMPARE(header->model()->headerData(last, Qt::Horizontal).toString(), "Date Modified");
+        lastColumnEnd = header->sectionPosition(last) + header->sectionSize(last);
+        listWidth = list->viewport()->width();
+        dateWidth = list->fontMetrics().horizontalAdvance(
+            list->model()->index(0, last, list->rootIndex()).data().toString());
+        QVERIFY2(header->sectionSize(last) >= dateWidth, "the dates are cut");
+        dialog.resize(given);
+    });
+    static_cast<void>(UserPrompts::instance().getOpenFileName(
+        nullptr, QStringLiteral("Open"), QStringLiteral("All Files (*.*)"), 1, dir.path()));
+    QVERIFY(dateWidth > 0);
+    QVERIFY(lastColumnEnd <= listWidth);
+
+    QSize shown;
+    whenShown<QFileDialog>([&shown](QFileDialog& dialog) { shown = dialog.size(); });
+    static_cast<void>(UserPrompts::instance().getSaveFileName(
+        nullptr, QStringLiteral("Export"), QStringLiteral("All Files (*.*)"), 1, dir.path()));
+    QCOMPARE(shown, given);
+}
+
+// A failure message of a usual length stands on one line, and its code never
+// breaks away from the reason when a longer one wraps.
+void TestDialogs::messageKeepsAFailureOfNormalLengthOnOneLine()
+{
+    const QString message = QStringLiteral(
+        "Cannot import /home/someone/synths/notes.txt: not a recognised bank file (code 7)");
+    QString shown;
+    int lines = 0;
+    whenShown<QMessageBox>([&](QMessageBox& box) {
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        shown = label->text();
+        lines = label->height() / label->fontMetrics().lineSpacing();
+    });
+    UserPrompts::instance().warning(nullptr, message);
+    QCOMPARE(lines, 1);
+    QVERIFY2(shown.endsWith(QStringLiteral("file\u00A0(code\u00A07)")), qPrintable(shown));
+}
+
+// The About box has the proportions of 235 by 55 dialog units in its own font,
+// with the icon beside the texts and every control clear of the edges.
+void TestDialogs::aboutBox()
+{
+    CAboutDialog about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QCOMPARE(about.windowTitle(), "About Sondrel");
+    const QSize units = about.MapDialogRect(QSize(235, 55));
+    QCOMPARE(about.width(), units.width());
+    QVERIFY2(about.height() >= units.height() && about.height() < units.height() * 3 / 2,
+             qPrintable(QStringLiteral("%1 for %2").arg(about.height()).arg(units.height())));
+    const int margin = about.style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    const QRect inside = about.rect().marginsRemoved(QMargins(margin, margin, margin, margin));
+    const auto labels = about.findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 3);
+    QVERIFY(!labels[0]->pixmap().isNull());
+    for (QWidget* control : about.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QVERIFY2(inside.contains(control->geometry()), control->metaObject()->className());
+    }
+    for (QLabel* text : {labels[1], labels[2]}) {
+        QVERIFY(text->geometry().left() >= labels[0]->geometry().right());
+        QVERIFY(text->height() >= text->heightForWidth(text->width()));
+    }
+    QVERIFY(labels[2]->text().startsWith("Librarian for PPG Wave"));
 }
 
 QTEST_MAIN(TestDialogs)

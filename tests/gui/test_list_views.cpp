@@ -4,6 +4,8 @@
 // document, Import and Export with their dialogs and failure messages, printing.
 // Every question to the user goes through ScriptedPrompts.
 #include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -11,6 +13,10 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,6 +29,7 @@
 #include "app/MainFrame.h"
 #include "app/SondrelApp.h"
 #include "dialogs/FileTypeDialog.h"
+#include "dialogs/PageSetupDialog.h"
 #include "files/Export.h"
 #include "model/Bank.h"
 #include "shell/ChildFrame.h"
@@ -178,6 +185,7 @@ private slots:
     void importByFilterAndType();
     void importFailureAndCancel();
     void importWithoutDocument();
+    void fileDialogsStartWhereTheDocumentIs();
     void exportEveryFormat();
     void exportFailure();
     void printing();
@@ -621,12 +629,12 @@ void TestListViews::importFailureAndCancel()
     QVERIFY(frame->RouteCommand(ID_FILE_IMPORT));
     QVERIFY(frame->RouteCommand(ID_FILE_IMPORT));
     QCOMPARE(prompts.messages.size(), 2);
-    QVERIFY2(prompts.messages[0].startsWith("Cannot open " + shortFile + ": "),
-             qPrintable(prompts.messages[0]));
-    QVERIFY2(prompts.messages[0].endsWith("(code 7)"), qPrintable(prompts.messages[0]));
-    QVERIFY2(prompts.messages[1].startsWith("Cannot open " + missing + ": "),
+    QCOMPARE(prompts.messages[0],
+             "Cannot import " + shortFile + ": not a recognised bank file (code 7)");
+    QVERIFY2(prompts.messages[1].startsWith("Cannot import " + missing + ": "),
              qPrintable(prompts.messages[1]));
-    QVERIFY2(prompts.messages[1].endsWith("(code 1)"), qPrintable(prompts.messages[1]));
+    QVERIFY2(prompts.messages[1].endsWith(": No such file or directory (code 1)"),
+             qPrintable(prompts.messages[1]));
     QCOMPARE(document->GetBank()->program(0).nameText(), "Mine");
     QCOMPARE(document->GetBank()->programCount(), kDocumentPrograms);
     QVERIFY(!document->IsModified());
@@ -666,6 +674,58 @@ void TestListViews::importWithoutDocument()
     QCOMPARE(document->GetBank()->programCount(), 100);
     QVERIFY(document->IsModified());
     QCOMPARE(activeView(*app)->GetModel()->rowCount(), 100);
+}
+
+void TestListViews::fileDialogsStartWhereTheDocumentIs()
+{
+    QTemporaryDir imports;
+    QTemporaryDir exports;
+    QTemporaryDir saved;
+    const QString image = imports.filePath("image.bin");
+    QVERIFY(writeBytes(image, QByteArray(5120, '\0')));
+    ScriptedPrompts prompts;
+    const auto app = start();
+    CMainFrame* frame = app->GetMainFrame();
+    const auto startFolders = [](const QList<ScriptedPrompts::FileRequest>& requests) {
+        QStringList folders;
+        for (const auto& request : requests) {
+            folders << request.path;
+        }
+        return folders;
+    };
+
+    // A new document: each dialog starts where it was used last, at first in the
+    // working folder; a cancelled dialog remembers nothing.
+    prompts.openChoices = {{}, {image, 1}};
+    prompts.saveChoices = {{exports.filePath("out.syx"), 4}};
+    for (const int command :
+         {ID_FILE_IMPORT, ID_FILE_IMPORT, ID_FILE_EXPORT, ID_FILE_IMPORT, ID_FILE_EXPORT}) {
+        QVERIFY(frame->RouteCommand(command));
+    }
+    const QString working = QDir::currentPath();
+    QCOMPARE(startFolders(prompts.openRequests), (QStringList{working, working, imports.path()}));
+    QCOMPARE(startFolders(prompts.saveRequests), (QStringList{working, exports.path()}));
+
+    // Once the document has a file, every dialog starts in its folder.
+    prompts.saveChoices = {{saved.filePath("bank.sdr"), 1}};
+    QVERIFY(frame->RouteCommand(ID_FILE_SAVE_AS));
+    QCOMPARE(prompts.saveRequests.last().path, working + "/new1.sdr");
+    QVERIFY(frame->RouteCommand(ID_FILE_IMPORT));
+    QVERIFY(frame->RouteCommand(ID_FILE_EXPORT));
+    QCOMPARE(prompts.openRequests.last().path, saved.path());
+    QCOMPARE(prompts.saveRequests.last().path, saved.path());
+    selectRows(*activeView(*app), {0});
+    prompts.modalHandlers = {[](QDialog& dialog) {
+        dialog.show();
+        for (auto* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text() == "&Save...") {
+                button->click();
+            }
+        }
+        return int(QDialog::Rejected);
+    }};
+    QVERIFY(frame->RouteCommand(ID_EDIT_VIEW_PROGRAM));
+    QCOMPARE(prompts.saveRequests.last().path, saved.filePath("000_PPG Program 000.lst"));
 }
 
 void TestListViews::exportEveryFormat()
@@ -712,9 +772,7 @@ void TestListViews::exportFailure()
         QVERIFY(app->GetMainFrame()->RouteCommand(ID_FILE_EXPORT));
     }
     QCOMPARE(prompts.messages.size(), 1);
-    QVERIFY2(prompts.messages[0].contains(unwritable), qPrintable(prompts.messages[0]));
-    QVERIFY2(prompts.messages[0].contains("No such file or directory"),
-             qPrintable(prompts.messages[0]));
+    QCOMPARE(prompts.messages[0], "Cannot export to " + unwritable + ": No such file or directory");
     QCOMPARE(prompts.questions.size(), 1);
     QVERIFY(prompts.questions[0].contains(kept));
     QCOMPARE(fileBytes(kept), QByteArray("old"));
@@ -728,10 +786,42 @@ void TestListViews::printing()
     CSondrelDoc* document = activeDocument(*app);
     QPrinter& printer = app->GetMainFrame()->GetPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
+
+    // Print Setup for PDF output is a page setup of our own; Qt's would complain.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QPageSetupDialog")));
+    prompts.modalHandlers = {[](QDialog& dialog) {
+        auto* setup = qobject_cast<CPageSetupDialog*>(&dialog);
+        if (setup == nullptr) {
+            return -1;
+        }
+        setup->m_paperSize->setCurrentIndex(
+            setup->m_paperSize->findData(QVariant::fromValue(QPageSize::Letter)));
+        setup->m_landscape->setChecked(true);
+        setup->m_margins[0]->setValue(25);
+        setup->accept();
+        return setup->result();
+    }};
+    QVERIFY(app->GetMainFrame()->RouteCommand(ID_FILE_PRINT_SETUP));
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    QCOMPARE(printer.pageLayout().margins(QPageLayout::Millimeter).left(), 25.0);
+
+    // The PDF carries the document's title, on the paper chosen.
     const QString direct = m_dir.filePath("direct.pdf");
     printer.setOutputFileName(direct);
     QVERIFY(app->GetMainFrame()->RouteCommand(ID_FILE_PRINT_DIRECT));
-    QVERIFY(fileBytes(direct).startsWith("%PDF"));
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    QVERIFY2(!pdfinfo.isEmpty(), "pdfinfo is not installed (scripts/setup.sh installs it)");
+    QProcess info;
+    info.start(pdfinfo, {direct});
+    QVERIFY(info.waitForFinished(20000));
+    const QString described = QString::fromLatin1(info.readAllStandardOutput());
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^Title: +new1$"), QRegularExpression::MultilineOption)
+            .match(described)
+            .hasMatch(),
+        qPrintable(described));
+    QVERIFY2(described.contains(QStringLiteral("792 x 612 pts (letter)")), qPrintable(described));
 
     // Print asks first through the print dialog; cancelled, nothing is printed.
     const QString asked = m_dir.filePath("asked.pdf");
@@ -754,7 +844,7 @@ void TestListViews::printing()
     }};
     QVERIFY(app->GetMainFrame()->RouteCommand(ID_FILE_PRINT_PREVIEW));
     QVERIFY(previewPages >= 2); // 87 rows
-    QCOMPARE(prompts.dialogTitles.size(), 3);
+    QCOMPARE(prompts.dialogTitles.size(), 4);
     QVERIFY(!document->IsModified());
 }
 

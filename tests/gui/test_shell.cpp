@@ -494,7 +494,7 @@ private slots:
 
         m_prompts.openAnswers << saved;
         QVERIFY(frame->RouteCommand(ID_FILE_OPEN));
-        QCOMPARE(m_prompts.openFilters, QStringList{"Sondrel files (*.sdr);;All files (*)"});
+        QCOMPARE(m_prompts.openFilters, QStringList{"Sondrel files (*.sdr);;All Files (*.*)"});
         CSondrelDoc* opened = activeDocument(*app);
         QVERIFY(opened);
         const sondrel::Bank* read = opened->GetBank();
