@@ -328,7 +328,7 @@ private slots:
         case Command::Export:
             path = t.make(dir, QStringLiteral("bank.syx"));
             written = bytesOf(exportBank(bank, kSysExFilter));
-            expected = "Cannot write " + path + ": %1";
+            expected = "Cannot export to " + path + ": %1";
             break;
         case Command::ListingSave:
             path = t.make(dir, QStringLiteral("000_Saved.lst"));
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(
             prompts.messages,
             (QStringList{"Cannot open " + fifo + ": is a named pipe, not a regular file (code 1)",
-                         "Cannot open " + fifo +
+                         "Cannot import " + fifo +
                              ": cannot read: is a named pipe, not a regular file (code 1)"}));
         QCOMPARE(app->GetDocuments().size(), 1);
         QVERIFY(!activeDocument(*app)->IsModified());
