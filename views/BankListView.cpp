@@ -23,6 +23,7 @@
 #include "shell/UserPrompts.h"
 #include "views/BankTableModel.h"
 #include "views/Clipboard.h"
+#include "views/ListIcons.h"
 #include "views/ListPrinter.h"
 #include "views/RecordKind.h"
 #include "views/SondrelDoc.h"
@@ -33,6 +34,8 @@ namespace {
 constexpr int kEditMenuPosition = 1;
 constexpr int kNameColumn = 0;
 constexpr int kPercent = 100;
+// A click on the one selected row edits its name.
+constexpr auto kEditByClick = QAbstractItemView::SelectedClicked;
 
 // Headings too long for their column end in "..." instead of losing their start.
 class ElidingHeaderStyle : public QProxyStyle {
@@ -72,7 +75,7 @@ CBankListView::CBankListView(CDocument* document, const RecordKind& kind)
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     // F2 reaches the editor only through Rename, which needs exactly one selected row.
-    m_list->setEditTriggers(QAbstractItemView::SelectedClicked);
+    m_list->setEditTriggers(kEditByClick);
     m_list->setSortingEnabled(false);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setModel(m_model);
@@ -86,6 +89,7 @@ CBankListView::CBankListView(CDocument* document, const RecordKind& kind)
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
     auto* headerStyle = new ElidingHeaderStyle;
     headerStyle->setParent(header);
     header->setStyle(headerStyle);
@@ -189,16 +193,36 @@ void CBankListView::showEvent(QShowEvent* event)
     }
 }
 
-// The stored width of each column, or its share of the list's client width.
+// The stored width of each column, or its share of the list's client width where
+// that shows its heading and cells whole.
 void CBankListView::ApplyColumnWidths()
 {
     const int clientWidth = m_list->viewport()->width();
     const auto columns = m_model->columnSpecs();
     for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
-        const int defaultWidth =
+        const int share =
             columns[static_cast<std::size_t>(i)].widthPercent * clientWidth / kPercent;
+        const int defaultWidth = std::max(share, MinimumDefaultWidth(i));
         m_list->header()->resizeSection(i, readColumnWidth(m_kind.settings, i, defaultWidth));
     }
+}
+
+int CBankListView::MinimumDefaultWidth(int column) const
+{
+    const QHeaderView* header = m_list->header();
+    QStyleOptionHeader heading;
+    heading.initFrom(header);
+    heading.section = column;
+    heading.text = m_model->headerData(column, Qt::Horizontal).toString();
+    heading.icon = sortArrowIcon(false);
+    heading.iconAlignment = Qt::AlignVCenter;
+    const int headingWidth =
+        header->style()
+            ->sizeFromContents(QStyle::CT_HeaderSection, &heading, QSize(), header)
+            .width();
+    // The cells' width, asked through the base, where it is public.
+    const QAbstractItemView& cells = *m_list;
+    return std::max(headingWidth, cells.sizeHintForColumn(column));
 }
 
 void CBankListView::SaveColumnWidths()
@@ -219,6 +243,21 @@ bool CBankListView::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_list && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
         return true;
+    }
+    // A click inside a selection of several rows selects that row alone (the list does
+    // so on the button's release) and opens no editor: a click edits a name only when
+    // its row is the one selected row.
+    if (watched == m_list->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const QModelIndex index =
+                m_list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            m_pressedInSelection = index.isValid() && m_list->selectionModel()->isSelected(index) &&
+                                   SelectedRowCountUpToTwo() > 1;
+        } else if (event->type() == QEvent::MouseButtonRelease && m_pressedInSelection) {
+            m_pressedInSelection = false;
+            m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+            QTimer::singleShot(0, this, [this] { m_list->setEditTriggers(kEditByClick); });
+        }
     }
     if (watched == m_list->header()->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {

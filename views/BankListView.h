@@ -77,6 +77,9 @@ private:
     void OnColumnClick(int column);
     void OnNameEdited(int row, int position, const QByteArray& latin1);
     void ApplyColumnWidths();
+    // The least width a column gets when none is stored: its heading with room for
+    // the sort arrow, and its widest cell.
+    [[nodiscard]] int MinimumDefaultWidth(int column) const;
     void SaveColumnWidths();
     void Rename();
     void ViewSelected();
@@ -91,4 +94,5 @@ private:
     bool m_widthsPending = false;
     bool m_headerPressed = false;
     bool m_headerResized = false;
+    bool m_pressedInSelection = false;
 };

@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -171,6 +172,7 @@ private slots:
 
     void defaultAndStoredColumnWidths();
     void dividerDragSavesWidths();
+    void clickInAMultipleSelection();
     void headerClicksSortAndPersist();
     void deleteNonAdjacentRowsOfSortedList();
     void rename_data();
@@ -191,18 +193,53 @@ private slots:
     void printing();
 };
 
+// The width a heading needs to show whole with a sort arrow beside it.
+int headingWidth(const QHeaderView& header, int column)
+{
+    const QStyle* style = header.style();
+    return header.fontMetrics().horizontalAdvance(
+               header.model()->headerData(column, Qt::Horizontal).toString()) +
+           style->pixelMetric(QStyle::PM_SmallIconSize) +
+           3 * style->pixelMetric(QStyle::PM_HeaderMargin);
+}
+
 void TestListViews::defaultAndStoredColumnWidths()
 {
     ScriptedPrompts prompts;
     {
+        // A narrow window: the shares of its width would cut most headings.
         const auto app = start();
+        app->GetMainFrame()->resize(480, 400);
+        activeView(*app)->GetParentFrame()->close();
+        settle();
+        QVERIFY(app->GetMainFrame()->RouteCommand(ID_FILE_NEW));
         CBankListView* view = activeView(*app);
-        const int client = view->GetListCtrl()->viewport()->width();
-        QVERIFY(client > 100);
-        const int percent[] = {45, 5, 10, 10, 10, 10};
-        for (int i = 0; i < 6; ++i) {
-            QCOMPARE(view->GetListCtrl()->header()->sectionSize(i), percent[i] * client / 100);
+        Bank& bank = *view->GetDocument()->GetBank();
+        for (int i = 0; i < 8; ++i) {
+            bank.combi(0).bank[i] = 100 + i;
         }
+        QVERIFY(app->GetMainFrame()->RouteCommand(ID_VIEW_COMBIPROGRAMS));
+        CBankListView* combis = activeView(*app);
+        for (CBankListView* list : {view, combis}) {
+            const int client = list->GetListCtrl()->viewport()->width();
+            QVERIFY(client > 100);
+            const QHeaderView* header = list->GetListCtrl()->header();
+            const auto columns = list->GetModel()->columnSpecs();
+            for (int i = 0; i < header->count(); ++i) {
+                const int share = columns[static_cast<std::size_t>(i)].widthPercent * client / 100;
+                const QString at = header->model()->headerData(i, Qt::Horizontal).toString();
+                QVERIFY2(header->sectionSize(i) >= share, qPrintable(at));
+                QVERIFY2(header->sectionSize(i) >= headingWidth(*header, i), qPrintable(at));
+            }
+            // Where the share is wider it stays: the names.
+            QCOMPARE(header->sectionSize(0), columns[0].widthPercent * client / 100);
+        }
+        // Three-digit banks show whole.
+        const QAbstractItemModel* model = combis->GetModel();
+        const QString banks = model->index(0, 2).data().toString();
+        QCOMPARE(banks, "100a 101a 102a 103a 104a 105a 106a 107a");
+        QVERIFY(combis->GetListCtrl()->header()->sectionSize(2) >
+                combis->GetListCtrl()->fontMetrics().horizontalAdvance(banks));
         QVERIFY(view->GetListCtrl()->header()->sortIndicatorSection() < 0 ||
                 !view->GetListCtrl()->header()->isSortIndicatorShown());
         QCOMPARE(shownPositions(*view).front(), 0);
@@ -212,10 +249,10 @@ void TestListViews::defaultAndStoredColumnWidths()
         settle();
         QVERIFY(!settings().contains("Settings/Column 0"));
     }
-    // A stored width is used as stored, 0 included; the others stay at their share.
+    // A stored width is used as stored, 0 included; the others keep their default.
     auto s = settings();
     s.setValue("Settings/Column 0", 0);
-    s.setValue("Settings/Column 2", 123);
+    s.setValue("Settings/Column 2", 12);
     s.setValue("Settings/CombiColumn 1", 0);
     s.sync();
     const auto app = start();
@@ -223,14 +260,50 @@ void TestListViews::defaultAndStoredColumnWidths()
     const int client = view->GetListCtrl()->viewport()->width();
     QHeaderView* header = view->GetListCtrl()->header();
     QCOMPARE(header->sectionSize(0), 0);
-    QCOMPARE(header->sectionSize(1), 5 * client / 100);
-    QCOMPARE(header->sectionSize(2), 123);
+    QVERIFY(header->sectionSize(1) >= std::max(5 * client / 100, headingWidth(*header, 1)));
+    QCOMPARE(header->sectionSize(2), 12);
     QVERIFY(app->GetMainFrame()->RouteCommand(ID_VIEW_COMBIPROGRAMS));
     CBankListView* combis = activeView(*app);
     QVERIFY(qobject_cast<CCombiView*>(combis));
     QCOMPARE(combis->GetListCtrl()->header()->sectionSize(1), 0);
-    QCOMPARE(combis->GetListCtrl()->header()->sectionSize(2),
+    QCOMPARE(combis->GetListCtrl()->header()->sectionSize(0),
              30 * combis->GetListCtrl()->viewport()->width() / 100);
+}
+
+// A click inside a selection of several rows selects that row alone and opens no
+// editor; a click on the one selected row edits its name.
+void TestListViews::clickInAMultipleSelection()
+{
+    ScriptedPrompts prompts;
+    const auto app = start();
+    CBankListView* view = activeView(*app);
+    QTreeView* list = view->GetListCtrl();
+    const auto clickRow = [list](int row, Qt::KeyboardModifiers modifiers = {}) {
+        const QRect cell = list->visualRect(list->model()->index(row, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, cell.center());
+    };
+    const auto editing = [list] { return list->viewport()->findChild<QLineEdit*>() != nullptr; };
+    const int wait = QGuiApplication::styleHints()->mouseDoubleClickInterval() * 2;
+
+    for (const std::vector<int>& selected :
+         {std::vector<int>{1, 3}, std::vector<int>{0, 1, 2, 3}}) {
+        selectRows(*view, selected);
+        clickRow(3);
+        QCOMPARE(view->GetSelectedPositions(), std::vector<int>{3});
+        QTest::qWait(wait);
+        QVERIFY(!editing());
+    }
+    // Ctrl+A, then a click: the same.
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(view->GetSelectedPositions().size(), std::size_t(kDocumentPrograms));
+    clickRow(2);
+    QCOMPARE(view->GetSelectedPositions(), std::vector<int>{2});
+    QTest::qWait(wait);
+    QVERIFY(!editing());
+    // The row is now the one selected: a further click edits its name.
+    clickRow(2);
+    QTRY_VERIFY(editing());
+    QCOMPARE(view->GetSelectedPositions(), std::vector<int>{2});
 }
 
 void TestListViews::dividerDragSavesWidths()
