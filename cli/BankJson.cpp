@@ -1,6 +1,7 @@
 #include "cli/BankJson.h"
 
 #include <span>
+#include <string>
 
 #include "cli/Text.h"
 #include "model/Bank.h"
@@ -8,13 +9,21 @@
 namespace sondrel::cli {
 namespace {
 
-std::string jsonArray(std::span<const std::int32_t> values)
+void appendNumber(std::string& out, std::int32_t value)
 {
-    std::string out = "[";
+    out += std::to_string(value);
+}
+
+void appendArray(std::string& out, std::span<const std::int32_t> values)
+{
+    out += '[';
     for (std::size_t i = 0; i < values.size(); ++i) {
-        out += (i == 0 ? "" : ", ") + std::to_string(values[i]);
+        if (i != 0) {
+            out += ", ";
+        }
+        appendNumber(out, values[i]);
     }
-    return out + "]";
+    out += ']';
 }
 
 const char* jsonBool(bool value)
@@ -22,51 +31,84 @@ const char* jsonBool(bool value)
     return value ? "true" : "false";
 }
 
-std::string programJson(const Program& p, int number)
+void appendProgram(std::string& out, const Program& p, int number)
 {
-    return "{\"number\": " + std::to_string(number) + ", \"name\": " + jsonString(p.nameText()) +
-           ", \"isWave2V\": " + jsonBool(p.isWave2V) + ", \"global\": " + jsonArray(p.global) +
-           ", \"groups\": [" + jsonArray(p.group[0]) + ", " + jsonArray(p.group[1]) + "]}";
+    out += "{\"number\": ";
+    appendNumber(out, number);
+    out += ", \"name\": " + jsonString(p.nameText());
+    out += ", \"isWave2V\": ";
+    out += jsonBool(p.isWave2V);
+    out += ", \"global\": ";
+    appendArray(out, p.global);
+    out += ", \"groups\": [";
+    appendArray(out, p.group[0]);
+    out += ", ";
+    appendArray(out, p.group[1]);
+    out += "]}";
 }
 
-std::string groupJson(const CombiGroup& g)
+void appendGroup(std::string& out, const CombiGroup& g)
 {
-    return "{\"bk\": " + std::to_string(g.bk) + ", \"det\": " + std::to_string(g.det) +
-           ", \"spl\": " + jsonArray(g.spl) + "}";
+    out += "{\"bk\": ";
+    appendNumber(out, g.bk);
+    out += ", \"det\": ";
+    appendNumber(out, g.det);
+    out += ", \"spl\": ";
+    appendArray(out, g.spl);
+    out += '}';
 }
 
-std::string combiJson(const Combiprogram& c, int number)
+void appendCombi(std::string& out, const Combiprogram& c, int number)
 {
-    return "{\"number\": " + std::to_string(number) + ", \"name\": " + jsonString(c.nameText()) +
-           ", \"used\": " + std::to_string(c.used) + ", \"bank\": " + jsonArray(c.bank) +
-           ", \"kbm\": " + std::to_string(c.kbm) + ", \"leadByte\": " + std::to_string(c.leadByte) +
-           ", \"multi\": " + std::to_string(c.multi) + ", \"groups\": [" + groupJson(c.groups[0]) +
-           ", " + groupJson(c.groups[1]) + "]}";
+    out += "{\"number\": ";
+    appendNumber(out, number);
+    out += ", \"name\": " + jsonString(c.nameText());
+    out += ", \"used\": ";
+    appendNumber(out, c.used);
+    out += ", \"bank\": ";
+    appendArray(out, c.bank);
+    out += ", \"kbm\": ";
+    appendNumber(out, c.kbm);
+    out += ", \"leadByte\": ";
+    appendNumber(out, c.leadByte);
+    out += ", \"multi\": ";
+    appendNumber(out, c.multi);
+    out += ", \"groups\": [";
+    appendGroup(out, c.groups[0]);
+    out += ", ";
+    appendGroup(out, c.groups[1]);
+    out += "]}";
 }
 
-// "key": [ one record per line ]
-template <typename RecordJson>
-std::string recordList(const char* key, int count, RecordJson recordJson)
+// "key": [ one record per line ], each line written as soon as it is built.
+template <typename AppendRecord>
+void writeRecordList(std::FILE* out, std::string& line, const char* key, int count,
+                     AppendRecord appendRecord)
 {
-    std::string out = std::string("  \"") + key + "\": [";
+    line = std::string("  \"") + key + "\": [";
     for (int i = 0; i < count; ++i) {
-        out += (i == 0 ? "\n    " : ",\n    ") + recordJson(i);
+        line += i == 0 ? "\n    " : ",\n    ";
+        appendRecord(line, i);
+        std::fwrite(line.data(), 1, line.size(), out);
+        line.clear();
     }
-    return out + (count == 0 ? "]" : "\n  ]");
+    line += count == 0 ? "]" : "\n  ]";
+    std::fwrite(line.data(), 1, line.size(), out);
 }
 
 } // namespace
 
-std::string bankJson(const Bank& bank)
+void writeBankJson(const Bank& bank, std::FILE* out)
 {
-    return "{\n  \"name\": " + jsonString(bank.nameText()) +
-           ",\n  \"isWave2V\": " + jsonBool(bank.isWave2V) + ",\n" +
-           recordList("programs", bank.programCount(),
-                      [&](int i) { return programJson(bank.program(i), i); }) +
-           ",\n" +
-           recordList("combiprograms", bank.combiCount(),
-                      [&](int i) { return combiJson(bank.combi(i), i); }) +
-           "\n}\n";
+    std::string line = "{\n  \"name\": " + jsonString(bank.nameText()) +
+                       ",\n  \"isWave2V\": " + jsonBool(bank.isWave2V) + ",\n";
+    std::fwrite(line.data(), 1, line.size(), out);
+    writeRecordList(out, line, "programs", bank.programCount(),
+                    [&](std::string& text, int i) { appendProgram(text, bank.program(i), i); });
+    std::fputs(",\n", out);
+    writeRecordList(out, line, "combiprograms", bank.combiCount(),
+                    [&](std::string& text, int i) { appendCombi(text, bank.combi(i), i); });
+    std::fputs("\n}\n", out);
 }
 
 } // namespace sondrel::cli

@@ -2,7 +2,7 @@
 // combiprogram, one record per line. Names are UTF-8 of their Latin-1 bytes.
 #pragma once
 
-#include <string>
+#include <cstdio>
 
 namespace sondrel {
 class Bank;
@@ -10,6 +10,8 @@ class Bank;
 
 namespace sondrel::cli {
 
-std::string bankJson(const Bank& bank);
+// Writes the JSON record by record, so that a large bank never has its whole text
+// in memory.
+void writeBankJson(const Bank& bank, std::FILE* out);
 
 } // namespace sondrel::cli

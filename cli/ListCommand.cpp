@@ -57,8 +57,7 @@ int runList(const Arguments& arguments)
     }
     const Bank& bank = loaded->bank;
     if (arguments.flag("json")) {
-        const std::string json = bankJson(bank);
-        std::fwrite(json.data(), 1, json.size(), stdout);
+        writeBankJson(bank, stdout);
     } else if (arguments.flag("combis")) {
         printTable(kCombiColumns, kCombiOrder, bank.combiCount(), kCombiName,
                    [&](int row, int column) { return combiCellText(bank, row, column); });

@@ -1,5 +1,7 @@
 #include "files/BankFile.h"
 
+#include <optional>
+
 #include "files/BankStream.h"
 #include "files/Import.h"
 
@@ -21,7 +23,28 @@ LoadedBank readBankBytes(std::span<const std::uint8_t> bytes, int imageType)
 
 LoadedBank readBankFile(const std::string& path, int imageType, Waiting waiting)
 {
-    return readBankBytes(readInputFile(path, waiting), imageType);
+    std::optional<FileReader> file;
+    try {
+        file.emplace(path, kMaxInputFileSize, waiting);
+    } catch (const Failure& f) {
+        throw inputFailure(f);
+    }
+    // A native file is read record by record as it comes, never whole; a pipe or a
+    // device is read to its end first, so that its size limit holds as before.
+    if (!file->isRegular() || !startsWithBankHeader(file->peek(kBankHeaderSize))) {
+        return readBankBytes(readInputRest(*file), imageType);
+    }
+    LoadedBank document;
+    try {
+        readBankStream(document.bank, *file);
+    } catch (const Failure&) {
+        if (file->failure()) {
+            throw inputFailure(*file->failure());
+        }
+        throw;
+    }
+    document.kind = FileKind::Native;
+    return document;
 }
 
 } // namespace sondrel

@@ -17,7 +17,7 @@ namespace sondrel {
 // Raises Failure with the bank stream's codes or the import's.
 LoadedBank readBankBytes(std::span<const std::uint8_t> bytes, int imageType);
 
-// readInputFile (codes 1 and 2), then readBankBytes.
+// readInputFile (codes 1 and 2), then readBankBytes; a native file is read in blocks.
 LoadedBank readBankFile(const std::string& path, int imageType, Waiting waiting = Waiting::Never);
 
 } // namespace sondrel

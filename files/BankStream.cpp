@@ -94,28 +94,37 @@ void storeCombi(std::uint8_t* out, const Combiprogram& combi)
     }
 }
 
-// Converts n big-endian float parameters by truncation; a value that is not a
-// finite whole number within int32 after truncation refuses the record.
+// Converts count big-endian float parameters by truncation into out; a value that is
+// not a finite whole number within int32 after truncation refuses the record. Written
+// without an early exit so that the loop runs in vector steps.
+void getParams(const std::uint8_t* params, std::int32_t* out, std::size_t count, int code,
+               const char* what)
+{
+    bool inRange = true;
+    for (std::size_t k = 0; k < count; ++k) {
+        const float f = readBEFloat(params + 4 * k);
+        const bool ok = f >= -2147483648.0f && f < 2147483648.0f;
+        inRange &= ok;
+        out[k] = static_cast<std::int32_t>(ok ? f : 0.0f);
+    }
+    if (!inRange) {
+        throw Failure(code, std::string(what) + " holds a value that is not a number in range");
+    }
+}
+
 template <std::size_t N>
 std::array<std::int32_t, N> getParams(const std::uint8_t* params, int code, const char* what)
 {
     std::array<std::int32_t, N> values{};
-    for (std::size_t k = 0; k < N; ++k) {
-        const std::optional<std::int32_t> v = truncateToInt32(readBEFloat(params + 4 * k));
-        if (!v) {
-            throw Failure(code, std::string(what) + " holds a value that is not a number in range");
-        }
-        values[k] = *v;
-    }
+    getParams(params, values.data(), N, code, what);
     return values;
 }
 
 // Reads one program or combiprogram record: 60 bytes (code 10), the header
-// checks (code 11), the rest (code 12). Returns the whole record.
+// checks (code 11), the rest (code 12).
 template <std::size_t Size>
-std::array<std::uint8_t, Size> readRecord(Archive& archive, std::int32_t paramCount)
+void readRecord(Archive& archive, std::array<std::uint8_t, Size>& record, std::int32_t paramCount)
 {
-    std::array<std::uint8_t, Size> record{};
     if (archive.read(record.data(), kRecordStartSize) < kRecordStartSize) {
         throw Failure(kShortRecordStart, "the file ends inside a record");
     }
@@ -128,30 +137,31 @@ std::array<std::uint8_t, Size> readRecord(Archive& archive, std::int32_t paramCo
     if (archive.read(record.data() + kRecordStartSize, rest) < rest) {
         throw Failure(kShortRecordRest, "the file ends inside a record");
     }
-    return record;
 }
 
-void loadProgram(Program& program, Archive& archive)
+// Reads one program record over program; on failure the program is left part-written.
+void loadProgramInPlace(Program& program, Archive& archive)
 {
-    const auto record = readRecord<kProgramStreamRecordSize>(archive, kProgramParams);
-    const auto values =
-        getParams<kProgramParams>(record.data() + kParamsAt, kBadRecord, "a program record");
-    getName(program.name, record.data() + kNameAt);
-    std::size_t k = 0;
-    for (auto& v : program.global) {
-        v = values[k++];
-    }
+    std::array<std::uint8_t, kProgramStreamRecordSize> record;
+    readRecord(archive, record, kProgramParams);
+    const std::uint8_t* params = record.data() + kParamsAt;
+    const char* what = "a program record";
+    getParams(params, program.global.data(), kGlobalCount, kBadRecord, what);
+    params += 4 * kGlobalCount;
     for (auto& g : program.group) {
-        for (auto& v : g) {
-            v = values[k++];
-        }
+        getParams(params, g.data(), kGroupValueCount, kBadRecord, what);
+        params += 4 * kGroupValueCount;
     }
-    program.isWave2V = values[k] != 0;
+    std::int32_t flag = 0;
+    getParams(params, &flag, 1, kBadRecord, what);
+    program.isWave2V = flag != 0;
+    getName(program.name, record.data() + kNameAt);
 }
 
-void loadCombi(Combiprogram& combi, Archive& archive)
+void loadCombiInPlace(Combiprogram& combi, Archive& archive)
 {
-    const auto record = readRecord<kCombiStreamRecordSize>(archive, kCombiParams);
+    std::array<std::uint8_t, kCombiStreamRecordSize> record;
+    readRecord(archive, record, kCombiParams);
     const auto values =
         getParams<kCombiParams>(record.data() + kParamsAt, kBadRecord, "a combiprogram record");
     getName(combi.name, record.data() + kNameAt);
@@ -170,6 +180,15 @@ void loadCombi(Combiprogram& combi, Archive& archive)
             v = values[k++];
         }
     }
+}
+
+// One record read over a copy, so that a refused record leaves the given one as it was.
+template <typename Record, typename Load>
+void loadWhole(Record& record, Archive& archive, Load load)
+{
+    Record loaded = record;
+    load(loaded, archive);
+    record = loaded;
 }
 
 // How many records to reserve room for: never more than the remaining bytes hold.
@@ -210,23 +229,22 @@ void loadBank(Bank& bank, Archive& archive)
         throw Failure(kCountMismatch, "the record counts disagree with the bank header");
     }
 
-    // Records are read into fresh arrays first, so a refused stream leaves the bank as it was.
+    // Records are read into fresh arrays that the bank then takes over whole, so a
+    // refused stream leaves the bank as it was and no record is copied. Every field
+    // of a slot is read over, so a slot starts as a plain copy of a default record.
+    static const Program blankProgram;
     std::vector<Program> loadedPrograms;
     loadedPrograms.reserve(affordable(programs, archive.remaining(), kProgramStreamRecordSize));
     for (std::int32_t i = 0; i < programs; ++i) {
-        loadedPrograms.emplace_back();
-        loadProgram(loadedPrograms.back(), archive);
+        loadProgramInPlace(loadedPrograms.emplace_back(blankProgram), archive);
     }
     std::vector<Combiprogram> loadedCombis;
     loadedCombis.reserve(affordable(combis, archive.remaining(), kCombiStreamRecordSize));
     for (std::int32_t i = 0; i < combis; ++i) {
-        loadedCombis.emplace_back();
-        loadCombi(loadedCombis.back(), archive);
+        loadCombiInPlace(loadedCombis.emplace_back(), archive);
     }
 
-    bank.resize(0, 0);
-    bank.insertPrograms(loadedPrograms, 0);
-    bank.insertCombis(loadedCombis, 0);
+    bank.takeRecords(std::move(loadedPrograms), std::move(loadedCombis));
     getName(bank.name, record.data() + kNameAt);
     bank.isWave2V = counts[2] != 0;
 }
@@ -275,6 +293,12 @@ void readBankStream(Bank& bank, std::span<const std::uint8_t> bytes)
     loadBank(bank, archive);
 }
 
+void readBankStream(Bank& bank, ByteSource& source)
+{
+    Archive archive(source);
+    loadBank(bank, archive);
+}
+
 void serialize(Bank& bank, Archive& archive)
 {
     if (archive.isLoading()) {
@@ -288,7 +312,7 @@ void serialize(Bank& bank, Archive& archive)
 void serialize(Program& program, Archive& archive)
 {
     if (archive.isLoading()) {
-        loadProgram(program, archive);
+        loadWhole(program, archive, loadProgramInPlace);
     } else {
         std::array<std::uint8_t, kProgramStreamRecordSize> record{};
         storeProgram(record.data(), program);
@@ -299,7 +323,7 @@ void serialize(Program& program, Archive& archive)
 void serialize(Combiprogram& combi, Archive& archive)
 {
     if (archive.isLoading()) {
-        loadCombi(combi, archive);
+        loadWhole(combi, archive, loadCombiInPlace);
     } else {
         std::array<std::uint8_t, kCombiStreamRecordSize> record{};
         storeCombi(record.data(), combi);

@@ -16,6 +16,7 @@ namespace sondrel {
 
 class Archive;
 class Bank;
+class ByteSource;
 class Combiprogram;
 class Program;
 
@@ -45,6 +46,8 @@ std::vector<std::uint8_t> writeBankStream(const Bank& bank);
 // Reads a whole stream into bank; raises Failure with one of the codes above and
 // then leaves the bank as it was. Never allocates for more records than the bytes hold.
 void readBankStream(Bank& bank, std::span<const std::uint8_t> bytes);
+// The same from a source read front to back (a file read in blocks).
+void readBankStream(Bank& bank, ByteSource& source);
 
 // The bank stream through an archive: a storing archive takes the whole stream (or
 // one record), a loading archive is read as above.

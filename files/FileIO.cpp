@@ -59,6 +59,12 @@ public:
         }
         m_fd = fd;
     }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     // 0, or the errno of a failed close (a delayed write error shows up here).
     int close()
     {
@@ -96,11 +102,12 @@ const char* kindText(mode_t mode)
     }
 }
 
-std::vector<std::uint8_t> readAll(int fd, std::size_t maxSize, std::size_t expected)
+// Reads to the end onto the back of bytes: code 1 when a read fails, code 2 when more
+// than `limit` bytes come. Returns how many came.
+std::size_t appendAll(int fd, std::vector<std::uint8_t>& bytes, std::size_t limit)
 {
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(std::min(expected, maxSize));
     std::array<std::uint8_t, kReadChunk> chunk;
+    std::size_t added = 0;
     for (;;) {
         const ssize_t n = ::read(fd, chunk.data(), chunk.size());
         if (n < 0) {
@@ -110,11 +117,12 @@ std::vector<std::uint8_t> readAll(int fd, std::size_t maxSize, std::size_t expec
             throw Failure(1, systemReason(errno));
         }
         if (n == 0) {
-            return bytes;
+            return added;
         }
-        if (static_cast<std::size_t>(n) > maxSize - bytes.size()) {
+        if (static_cast<std::size_t>(n) > limit - added) {
             throw Failure(2, "the file is too large");
         }
+        added += static_cast<std::size_t>(n);
         bytes.insert(bytes.end(), chunk.data(), chunk.data() + n);
     }
 }
@@ -246,7 +254,8 @@ private:
                (static_cast<unsigned char>(target[keep]) & 0xC0) == 0x80) {
             --keep;
         }
-        std::string name = "." + target.substr(0, keep) + std::string(kTemporaryMark);
+        std::string name(1, '.');
+        name.append(target, 0, keep).append(kTemporaryMark);
         std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
         for (std::size_t i = 0; i < kRandomLength; ++i) {
             name += kLetters[pick(random)];
@@ -466,6 +475,19 @@ void replaceFile(const std::string& target, const std::string& shown,
 std::vector<std::uint8_t> readWholeFile(const std::string& path, std::size_t maxSize,
                                         Waiting waiting)
 {
+    return FileReader(path, maxSize, waiting).readRest();
+}
+
+std::vector<std::uint8_t> readWholeStream(int fd, std::size_t maxSize)
+{
+    std::vector<std::uint8_t> bytes;
+    appendAll(fd, bytes, maxSize);
+    return bytes;
+}
+
+FileReader::FileReader(const std::string& path, std::size_t maxSize, Waiting waiting)
+    : m_maxSize(maxSize)
+{
     const int flags =
         O_RDONLY | O_NOCTTY | O_CLOEXEC | (waiting == Waiting::Never ? O_NONBLOCK : 0);
     Descriptor file(::open(path.c_str(), flags));
@@ -479,25 +501,103 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path, std::size_t max
     if (S_ISDIR(info.st_mode)) {
         throw Failure(1, "is a folder");
     }
-    const bool regular = S_ISREG(info.st_mode);
+    m_regular = S_ISREG(info.st_mode);
     if (waiting == Waiting::Never) {
-        if (!regular) {
+        if (!m_regular) {
             throw Failure(1, std::string("is ") + kindText(info.st_mode) + ", not a regular file");
         }
         if (!clearNonBlocking(file.get())) {
             throw Failure(1, systemReason(errno));
         }
     }
-    const auto size = static_cast<std::size_t>(regular ? std::max<off_t>(info.st_size, 0) : 0);
-    if (size > maxSize) {
+    m_size = static_cast<std::size_t>(m_regular ? std::max<off_t>(info.st_size, 0) : 0);
+    if (m_size > maxSize) {
         throw Failure(2, "the file is too large");
     }
-    return readAll(file.get(), maxSize, size);
+    m_fd = file.release();
 }
 
-std::vector<std::uint8_t> readWholeStream(int fd, std::size_t maxSize)
+FileReader::~FileReader()
 {
-    return readAll(fd, maxSize, 0);
+    ::close(m_fd);
+}
+
+// Reads until `wanted` bytes wait in the buffer; false when the file ends (or a read
+// fails) first.
+bool FileReader::fill(std::size_t wanted)
+{
+    if (m_end - m_begin >= wanted) {
+        return true;
+    }
+    if (m_begin > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_begin = 0;
+    }
+    if (m_buffer.size() < std::max(wanted, kReadChunk)) {
+        m_buffer.resize(std::max(wanted, kReadChunk));
+    }
+    while (m_end < wanted && !m_failure) {
+        const ssize_t n = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
+        if (n < 0) {
+            if (errno != EINTR) {
+                m_failure = Failure(1, systemReason(errno));
+            }
+            continue;
+        }
+        if (n == 0) {
+            break;
+        }
+        if (static_cast<std::size_t>(n) > m_maxSize - m_fetched) {
+            m_failure = Failure(2, "the file is too large");
+            break;
+        }
+        m_fetched += static_cast<std::size_t>(n);
+        m_end += static_cast<std::size_t>(n);
+    }
+    return m_end >= wanted;
+}
+
+std::span<const std::uint8_t> FileReader::peek(std::size_t count)
+{
+    fill(count);
+    return {m_buffer.data() + m_begin, std::min(count, m_end - m_begin)};
+}
+
+std::size_t FileReader::read(std::uint8_t* data, std::size_t count)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        if (m_begin == m_end && !fill(1)) {
+            break;
+        }
+        const std::size_t k = std::min(count - done, m_end - m_begin);
+        std::memcpy(data + done, m_buffer.data() + m_begin, k);
+        m_begin += k;
+        done += k;
+    }
+    return done;
+}
+
+std::size_t FileReader::remaining() const
+{
+    const std::size_t taken = m_fetched - (m_end - m_begin);
+    const std::size_t total = m_regular ? std::max(m_size, m_fetched) : m_maxSize;
+    return total - std::min(total, taken);
+}
+
+std::vector<std::uint8_t> FileReader::readRest()
+{
+    if (m_failure) {
+        throw *m_failure;
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(m_regular ? remaining() : m_end - m_begin);
+    bytes.insert(bytes.end(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_begin),
+                 m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end));
+    m_begin = m_end = 0;
+    m_fetched += appendAll(m_fd, bytes, m_maxSize - m_fetched);
+    return bytes;
 }
 
 void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,

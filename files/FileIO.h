@@ -1,16 +1,20 @@
 // Whole-file reading and safe writing for every format. A file is read into
-// memory in one go. A regular file is written to a temporary file in its own
-// folder (".NAME.sondrel-XXXXXX") that is synced and renamed over it only when
-// everything was written; a link is written through to the file it names, and a
-// device or pipe is written in place.
+// memory in one go, or in blocks where its reader can take it so. A regular file is written to a
+// temporary file in its own folder (".NAME.sondrel-XXXXXX") that is synced and renamed over it only
+// when everything was written; a link is written through to the file it names, and a device or pipe
+// is written in place.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "model/Archive.h"
+#include "model/Failure.h"
 
 namespace sondrel {
 
@@ -30,6 +34,42 @@ readWholeFile(const std::string& path,
 
 // The rest of an open descriptor (standard input), with the codes of readWholeFile.
 std::vector<std::uint8_t> readWholeStream(int fd, std::size_t maxSize);
+
+// A file opened as readWholeFile opens it (and refusing what it refuses, with its
+// codes), read in blocks, so that a reader that works its way through the bytes never
+// holds a second copy of the file. A read that fails ends the bytes early; failure()
+// then tells why.
+class FileReader final : public ByteSource {
+public:
+    FileReader(const std::string& path, std::size_t maxSize, Waiting waiting = Waiting::Never);
+    ~FileReader() override;
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    [[nodiscard]] bool isRegular() const { return m_regular; }
+    // The next bytes, up to count, without taking them.
+    std::span<const std::uint8_t> peek(std::size_t count);
+    std::size_t read(std::uint8_t* data, std::size_t count) override;
+    // For a regular file the bytes its size leaves; otherwise as many as maxSize allows.
+    [[nodiscard]] std::size_t remaining() const override;
+    // Every byte not yet taken; raises the codes of readWholeFile.
+    std::vector<std::uint8_t> readRest();
+    // Why an earlier read ended the bytes (code 1 or 2), if one did.
+    [[nodiscard]] const std::optional<Failure>& failure() const { return m_failure; }
+
+private:
+    bool fill(std::size_t wanted);
+
+    int m_fd = -1;
+    bool m_regular = false;
+    std::size_t m_maxSize;
+    std::size_t m_size = 0;    // of a regular file when opened
+    std::size_t m_fetched = 0; // bytes read from the file so far
+    std::vector<std::uint8_t> m_buffer;
+    std::size_t m_begin = 0; // the bytes in the buffer not yet taken: [m_begin, m_end)
+    std::size_t m_end = 0;
+    std::optional<Failure> m_failure;
+};
 
 // Writes the file so that it is replaced whole or not at all. An existing file that
 // this process may not open for writing is refused, as is a link to a missing file

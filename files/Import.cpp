@@ -98,10 +98,7 @@ template <typename Read> std::vector<std::uint8_t> readInput(Read read)
     try {
         return read();
     } catch (const Failure& f) {
-        if (f.code() == kImportUnreadable) {
-            throw Failure(kImportUnreadable, std::string("cannot read: ") + f.what());
-        }
-        throw;
+        throw inputFailure(f);
     } catch (const std::bad_alloc&) {
         throw Failure(kImportTooLarge, "out of memory");
     }
@@ -117,6 +114,19 @@ std::vector<std::uint8_t> readInputFile(const std::string& path, Waiting waiting
 std::vector<std::uint8_t> readInputStream(int fd)
 {
     return readInput([&] { return readWholeStream(fd, kMaxInputFileSize); });
+}
+
+std::vector<std::uint8_t> readInputRest(FileReader& file)
+{
+    return readInput([&] { return file.readRest(); });
+}
+
+Failure inputFailure(const Failure& failure)
+{
+    if (failure.code() == kImportUnreadable) {
+        return Failure(kImportUnreadable, std::string("cannot read: ") + failure.what());
+    }
+    return failure;
 }
 
 LoadedBank importBank(std::span<const std::uint8_t> bytes, int imageType)

@@ -44,6 +44,10 @@ inline constexpr int kImageTypeWave23 = 3;
 std::vector<std::uint8_t> readInputFile(const std::string& path, Waiting waiting = Waiting::Never);
 // The same for the rest of an open descriptor (standard input).
 std::vector<std::uint8_t> readInputStream(int fd);
+// The same for an open file's bytes not yet taken.
+std::vector<std::uint8_t> readInputRest(FileReader& file);
+// A failure of opening or reading a file as readInputFile reports it ("cannot read: ...").
+Failure inputFailure(const Failure& failure);
 
 // The bank of a whole foreign file and its kind; imageType -1, 2 or 3 decides the
 // layout of a memory image. Raises Failure with an ImportCode (3, 5, 6, 7, 2 for

@@ -144,6 +144,14 @@ void Bank::assign(const Bank& other)
     std::copy_n(other.m_combis.begin(), other.m_combiCount, m_combis.begin());
 }
 
+void Bank::takeRecords(std::vector<Program>&& programs, std::vector<Combiprogram>&& combis)
+{
+    m_programs = std::move(programs);
+    m_combis = std::move(combis);
+    m_programCount = static_cast<std::int32_t>(m_programs.size());
+    m_combiCount = static_cast<std::int32_t>(m_combis.size());
+}
+
 int Bank::insertProgram(const Program* program, int index)
 {
     if (program == nullptr) {

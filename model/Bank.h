@@ -22,6 +22,9 @@ public:
     Bank(int programs, int combis);
     Bank(const Bank&) = default;
     Bank& operator=(const Bank&) = default;
+    // A bank handed on (out of a reader, into an optional) takes its arrays along.
+    Bank(Bank&&) noexcept = default;
+    Bank& operator=(Bank&&) noexcept = default;
     virtual ~Bank() = default;
 
     // Sets both counts; every slot that grows into the bank holds a default record.
@@ -29,6 +32,8 @@ public:
     bool resize(int programs, int combis);
     // Becomes a copy of other: counts, name and records; isWave2V stays.
     void assign(const Bank& other);
+    // Takes the records over whole in place of its own, without copying them.
+    void takeRecords(std::vector<Program>&& programs, std::vector<Combiprogram>&& combis);
 
     // Inserts a copy at index (>= 0), padding with default records past the end;
     // returns index, or -1 when no record is given.

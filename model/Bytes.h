@@ -109,15 +109,11 @@ constexpr std::uint32_t fourCC(const char (&code)[5])
 // Truncates toward zero; nothing when the float is not finite or the result leaves int32.
 inline std::optional<std::int32_t> truncateToInt32(float f)
 {
-    if (!std::isfinite(f)) {
+    // Every float in [-2^31, 2^31) truncates into int32, and NaN fails both tests.
+    if (!(f >= -2147483648.0f && f < 2147483648.0f)) {
         return std::nullopt;
     }
-    const double t = std::trunc(static_cast<double>(f));
-    if (t < static_cast<double>(std::numeric_limits<std::int32_t>::min()) ||
-        t > static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(t);
+    return static_cast<std::int32_t>(f);
 }
 
 // Bounds-checked reading over untrusted bytes; the checks are written so they cannot overflow.

@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "files/BankFile.h"
 #include "files/BankStream.h"
 #include "model/Archive.h"
 #include "model/Bank.h"
@@ -58,6 +61,16 @@ int readCode(const Bytes& stream)
     return 0;
 }
 
+// The bytes as a file of their own, for the reader that takes a file in blocks.
+std::string fileOf(const Bytes& bytes, const std::string& name)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("sondrel-stream-" + name);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+}
+
 void putFloat(Bytes& s, std::size_t at, float f)
 {
     writeBEFloat(s.data() + at, f);
@@ -99,6 +112,21 @@ TEST(BankStream, WrittenBankReadsBackToTheSameBytes)
     EXPECT_EQ(back.combi(0).groups[1].spl[6], 127);
     EXPECT_EQ(back.combi(0).groups[1].det, 3);
     EXPECT_EQ(writeBankStream(back), s);
+}
+
+// More records than one block of the file reader holds, each of them different.
+TEST(BankStream, AFileReadInBlocksGivesTheBankItsBytesHold)
+{
+    Bank original(300, 40);
+    for (int i = 0; i < original.programCount(); ++i) {
+        original.program(i).setName("Block " + std::to_string(i));
+        original.program(i).group[1][56] = i;
+    }
+    original.combi(39).kbm = 7;
+    const Bytes s = writeBankStream(original);
+    const LoadedBank loaded = readBankFile(fileOf(s, "blocks.sdr"), -1);
+    EXPECT_EQ(loaded.kind, FileKind::Native);
+    EXPECT_EQ(writeBankStream(loaded.bank), s);
 }
 
 TEST(BankStream, SerializeThroughAnArchive)
@@ -201,6 +229,23 @@ TEST_P(BankStreamFailure, RaisesItsCodeAndLeavesTheBankAlone)
     EXPECT_EQ(bank.programCount(), 87);
     EXPECT_EQ(bank.combiCount(), 20);
     EXPECT_EQ(bank.nameText(), "before");
+}
+
+// The file reader meets the same failure wherever it falls in its blocks; a stream whose
+// magic words are spoilt is no native file for it, and goes to the import instead.
+TEST_P(BankStreamFailure, RaisesTheSameCodeFromAFile)
+{
+    Bytes s = writeBankStream(fixtureBank());
+    GetParam().apply(s);
+    if (!startsWithBankHeader(s)) {
+        GTEST_SKIP() << "not a native file";
+    }
+    try {
+        readBankFile(fileOf(s, std::string(GetParam().what) + ".sdr"), -1);
+        FAIL() << "no failure raised";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.code(), GetParam().code);
+    }
 }
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
