@@ -1,10 +1,13 @@
 // sondrel-cli convert: one file to another format, or a batch into a folder.
+#include <algorithm>
+#include <charconv>
 #include <filesystem>
-#include <set>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "cli/BatchConversion.h"
 #include "cli/Command.h"
 #include "cli/Diagnostics.h"
 #include "cli/Input.h"
@@ -19,8 +22,13 @@ constexpr OptionSpec kConvertOptions[]{
     {"out-dir", "DIR",
      "convert every INPUT into the existing folder DIR, each output named after its input "
      "with the format's extension"},
+    {"jobs", "N",
+     "convert a batch on N threads at once (default: one per core); messages still come in "
+     "the order of the INPUTs"},
     kTypeOption,
 };
+
+constexpr int kMaxJobs = 256;
 
 const BankFormat& formatOption(const Arguments& arguments)
 {
@@ -54,37 +62,28 @@ bool convertOne(const std::string& input, const std::string& output, const BankF
     }
 }
 
-int convertBatch(const std::vector<std::string>& inputs, const std::filesystem::path& dir,
-                 const BankFormat& format, int imageType)
+// The threads of a batch: --jobs N, or one per core.
+int jobsOption(const Arguments& arguments)
 {
-    std::error_code error;
-    if (!std::filesystem::is_directory(dir, error)) {
-        printError(dir.string() + ": not a folder");
-        return kExitFailure;
+    const std::optional<std::string> given = arguments.value("jobs");
+    if (!given) {
+        return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     }
-    int status = kExitSuccess;
-    std::set<std::filesystem::path> written;
-    for (const std::string& input : inputs) {
-        std::filesystem::path output = dir / std::filesystem::path(input).filename();
-        output.replace_extension(format.extension);
-        // Two inputs that share a name would silently replace the first one's output.
-        if (!written.insert(std::filesystem::weakly_canonical(output, error)).second) {
-            printError(input + ": not converted: " + output.string() +
-                       " was already written for an earlier input");
-            status = kExitFailure;
-            continue;
-        }
-        if (!convertOne(input, output.string(), format, imageType)) {
-            status = kExitFailure;
-        }
+    int jobs = 0;
+    const char* end = given->data() + given->size();
+    const auto [stop, error] = std::from_chars(given->data(), end, jobs);
+    if (error != std::errc() || stop != end || jobs < 1 || jobs > kMaxJobs) {
+        throw UsageError("--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) +
+                         ", not '" + *given + "'");
     }
-    return status;
+    return jobs;
 }
 
 int runConvert(const Arguments& arguments)
 {
     const BankFormat& format = formatOption(arguments);
     const int imageType = imageTypeOption(arguments);
+    const int jobs = jobsOption(arguments);
     const std::vector<std::string>& operands = arguments.operands();
     if (const std::optional<std::string> dir = arguments.value("out-dir")) {
         if (operands.empty()) {
@@ -95,7 +94,7 @@ int runConvert(const Arguments& arguments)
                 throw UsageError("convert --out-dir cannot name an output after standard input");
             }
         }
-        return convertBatch(operands, *dir, format, imageType);
+        return convertBatch(operands, *dir, format, imageType, jobs);
     }
     if (operands.size() != 2) {
         throw UsageError("convert needs an INPUT and an OUTPUT (or --out-dir DIR and INPUTs)");
@@ -111,7 +110,7 @@ int runConvert(const Arguments& arguments)
 const Command kConvertCommand{
     "convert",
     "convert [--type TYPE] --to FORMAT INPUT OUTPUT\n"
-    "convert [--type TYPE] --to FORMAT --out-dir DIR INPUT...",
+    "convert [--type TYPE] [--jobs N] --to FORMAT --out-dir DIR INPUT...",
     "convert banks to another format",
     "Reads INPUT as File > Open reads a Sondrel bank, or as File > Import... reads\n"
     "any other bank file (the content decides what it is, not the name), and writes\n"
@@ -121,7 +120,9 @@ const Command kConvertCommand{
     "behind and an existing file is either replaced whole or not at all. A file\n"
     "you may not write is refused and stays as it is; a link is written through to\n"
     "its file; a device or pipe is written in place. A batch goes on past a file\n"
-    "that fails and exits with status 1 at the end.\n",
+    "that fails and exits with status 1 at the end. A batch converts several files\n"
+    "at once (--jobs), each still synced to the disk before it takes its name;\n"
+    "its messages come in the order of the INPUTs.\n",
     kConvertOptions,
     runConvert,
 };

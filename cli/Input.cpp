@@ -7,6 +7,7 @@
 #include "cli/Diagnostics.h"
 #include "cli/Suggest.h"
 #include "files/BankFile.h"
+#include "files/FailureText.h"
 #include "files/Import.h"
 
 namespace sondrel::cli {
@@ -37,7 +38,7 @@ int imageTypeOption(const Arguments& arguments)
                      didYouMean(*given, names));
 }
 
-std::optional<LoadedBank> readInput(const std::string& path, int imageType)
+std::optional<LoadedBank> readInput(const std::string& path, int imageType, std::string* failure)
 {
     try {
         if (path == kStandardStream) {
@@ -45,9 +46,19 @@ std::optional<LoadedBank> readInput(const std::string& path, int imageType)
         }
         return readBankFile(path, imageType, Waiting::Allowed);
     } catch (const std::exception& error) {
-        printFileError(path, error);
+        *failure = fileFailureText(path, error);
         return std::nullopt;
     }
+}
+
+std::optional<LoadedBank> readInput(const std::string& path, int imageType)
+{
+    std::string failure;
+    std::optional<LoadedBank> loaded = readInput(path, imageType, &failure);
+    if (!loaded) {
+        printError(failure);
+    }
+    return loaded;
 }
 
 } // namespace sondrel::cli

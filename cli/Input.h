@@ -26,5 +26,7 @@ int imageTypeOption(const Arguments& arguments);
 // the reason is printed ("sondrel-cli: PATH: REASON (code N)") and nothing is returned.
 // A named pipe or a device is read as well, waiting for it as a shell would.
 std::optional<LoadedBank> readInput(const std::string& path, int imageType);
+// The same with the message ("PATH: REASON (code N)") left in *failure, not printed.
+std::optional<LoadedBank> readInput(const std::string& path, int imageType, std::string* failure);
 
 } // namespace sondrel::cli

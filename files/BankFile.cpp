@@ -9,15 +9,16 @@ namespace sondrel {
 
 LoadedBank readBankBytes(std::span<const std::uint8_t> bytes, int imageType)
 {
-    LoadedBank document;
     if (startsWithBankHeader(bytes)) {
+        LoadedBank document;
         readBankStream(document.bank, bytes);
         document.kind = FileKind::Native;
         return document;
     }
-    const LoadedBank imported = importBank(bytes, imageType);
-    document.bank.assign(imported.bank);
-    document.kind = imported.kind;
+    // The document takes the imported bank over as assigning it over a new bank
+    // would: counts, name and records, while the flag stays that of a new bank.
+    LoadedBank document = importBank(bytes, imageType);
+    document.bank.isWave2V = false;
     return document;
 }
 

@@ -8,9 +8,11 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "model/Failure.h"
@@ -59,6 +61,7 @@ public:
         }
         m_fd = fd;
     }
+    Descriptor(Descriptor&& other) noexcept : m_fd(other.release()) {}
     int release()
     {
         const int fd = m_fd;
@@ -150,24 +153,56 @@ int writeAll(int fd, std::span<const std::uint8_t> bytes)
 
 // The temporary files of the writes in progress, in static storage so that a signal
 // handler can remove them with nothing but unlinkat. A slot is armed only while its
-// name and folder are complete.
+// name and folder are complete; `creating` is set while its file may be coming into
+// being under that name, by the thread `owner`.
 enum SlotState : int { kSlotFree, kSlotFilling, kSlotArmed };
 
 struct PendingSlot {
     std::atomic<int> state{kSlotFree};
+    std::atomic<int> creating{0};
+    std::atomic<pid_t> owner{0};
     int folder = -1;
     std::array<char, NAME_MAX + 1> name{};
 };
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free flags");
-// One slot per thread that writes at the same time; a write without a free slot
-// goes on unguarded.
-std::array<PendingSlot, 4> g_pending;
+static_assert(std::atomic<pid_t>::is_always_lock_free, "the signal handler needs lock-free flags");
+// One slot per write in progress; a write without a free slot goes on unguarded.
+std::array<PendingSlot, kGuardedWrites> g_pending;
+// Set when a termination signal begins removing the temporary files: from then on no
+// write creates one.
+std::atomic<bool> g_ending{false};
 
+constexpr int kSettleSteps = 2000;
+constexpr long kSettleStepNs = 1000000;
+
+pid_t currentThread()
+{
+    static thread_local const auto id = static_cast<pid_t>(::syscall(SYS_gettid));
+    return id;
+}
+
+// Other threads may be writing at the same moment: each one that is creating its
+// temporary file right now is given the moment it needs (up to two seconds), so that
+// no name is created again after it was removed. The handler's own thread, stopped
+// in its write, cannot finish one.
 extern "C" void removePendingAndEnd(int signalNumber)
 {
+    g_ending.store(true);
+    const auto self = static_cast<pid_t>(::syscall(SYS_gettid));
+    for (int step = 0; step < kSettleSteps; ++step) {
+        bool settling = false;
+        for (const PendingSlot& slot : g_pending) {
+            settling = settling || (slot.creating.load() != 0 && slot.owner.load() != self);
+        }
+        if (!settling) {
+            break;
+        }
+        const timespec pause{0, kSettleStepNs};
+        ::nanosleep(&pause, nullptr);
+    }
     for (PendingSlot& slot : g_pending) {
-        if (slot.state.load(std::memory_order_acquire) == kSlotArmed) {
+        if (slot.state.load() == kSlotArmed) {
             ::unlinkat(slot.folder, slot.name.data(), 0);
         }
     }
@@ -175,41 +210,62 @@ extern "C" void removePendingAndEnd(int signalNumber)
     ::raise(signalNumber);
 }
 
+// A thread that would create a temporary file while the process is ending waits for
+// the end instead.
+[[noreturn]] void awaitTheEnd()
+{
+    for (;;) {
+        ::pause();
+    }
+}
+
+// The longest name the folder takes.
+std::size_t nameLimit(int folder)
+{
+    const long limit = ::fpathconf(folder, _PC_NAME_MAX);
+    return limit > 0 ? std::min<std::size_t>(static_cast<std::size_t>(limit), NAME_MAX)
+                     : std::size_t{NAME_MAX};
+}
+
 // The temporary file of one write: ".NAME.sondrel-XXXXXX" next to the target, created
 // and removed relative to the open folder, so that a folder renamed meanwhile still
 // loses it. Removed on destruction unless it was renamed over the target.
 class TemporaryFile {
 public:
-    TemporaryFile(int folder, const std::string& target, mode_t mode) : m_folder(folder)
+    TemporaryFile(int folder, const std::string& target, mode_t mode, std::size_t maxName)
+        : m_folder(folder)
     {
         for (PendingSlot& slot : g_pending) {
             int expected = kSlotFree;
             if (slot.state.compare_exchange_strong(expected, kSlotFilling)) {
                 m_slot = &slot;
+                m_slot->owner.store(currentThread());
                 break;
             }
         }
-        std::random_device seed;
-        std::mt19937 random(seed());
+        static thread_local std::mt19937 random(std::random_device{}());
         for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-            m_name = temporaryName(target, random);
+            m_name = temporaryName(target, maxName, random);
             arm();
             m_fd.reset(::openat(m_folder, m_name.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, mode));
+            const int error = errno;
+            if (m_slot != nullptr) {
+                m_slot->creating.store(0);
+            }
             if (m_fd.isOpen()) {
                 m_created = true;
                 return;
             }
-            const int error = errno;
             disarm();
             if (error != EEXIST) {
                 release();
-                errno = error;
+                m_error = error;
                 return;
             }
         }
         release();
-        errno = EEXIST;
+        m_error = EEXIST;
     }
     ~TemporaryFile()
     {
@@ -223,6 +279,8 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     [[nodiscard]] bool isOpen() const { return m_fd.isOpen(); }
+    // Why it could not be created.
+    [[nodiscard]] int error() const { return m_error; }
     [[nodiscard]] int fd() const { return m_fd.get(); }
     int close() { return m_fd.close(); }
 
@@ -240,14 +298,11 @@ public:
 private:
     // The target's name shortened to fit the folder's name limit, never cut inside
     // a UTF-8 sequence, with the mark and a random part.
-    std::string temporaryName(const std::string& target, std::mt19937& random) const
+    static std::string temporaryName(const std::string& target, std::size_t maxName,
+                                     std::mt19937& random)
     {
         static constexpr char kLetters[] =
             "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-        const long limit = ::fpathconf(m_folder, _PC_NAME_MAX);
-        const std::size_t maxName =
-            limit > 0 ? std::min<std::size_t>(static_cast<std::size_t>(limit), NAME_MAX)
-                      : std::size_t{NAME_MAX};
         const std::size_t overhead = 1 + kTemporaryMark.size() + kRandomLength;
         std::size_t keep = std::min(target.size(), maxName > overhead ? maxName - overhead : 0);
         while (keep > 0 && keep < target.size() &&
@@ -263,24 +318,32 @@ private:
         return name;
     }
 
+    // Arms the slot for the name about to be created, unless the process is ending.
     void arm()
     {
         if (m_slot != nullptr) {
             m_slot->folder = m_folder;
             std::memcpy(m_slot->name.data(), m_name.c_str(), m_name.size() + 1);
-            m_slot->state.store(kSlotArmed, std::memory_order_release);
+            m_slot->state.store(kSlotArmed);
+            m_slot->creating.store(1);
+        }
+        if (g_ending.load()) {
+            if (m_slot != nullptr) {
+                m_slot->creating.store(0);
+            }
+            awaitTheEnd();
         }
     }
     void disarm()
     {
         if (m_slot != nullptr) {
-            m_slot->state.store(kSlotFilling, std::memory_order_release);
+            m_slot->state.store(kSlotFilling);
         }
     }
     void release()
     {
         if (m_slot != nullptr) {
-            m_slot->state.store(kSlotFree, std::memory_order_release);
+            m_slot->state.store(kSlotFree);
             m_slot = nullptr;
         }
     }
@@ -291,6 +354,7 @@ private:
     Descriptor m_fd;
     bool m_created = false;
     bool m_kept = false;
+    int m_error = 0;
 };
 
 struct Place {
@@ -421,53 +485,135 @@ int keepOwnerAndMode(int fd, const struct stat& old)
     return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
-// Writes a temporary file next to `target` and renames it over target; `shown` is the
-// name the user gave. `old` describes the file that is replaced, null for a new one.
-void replaceFile(const std::string& target, const std::string& shown,
-                 std::span<const std::uint8_t> bytes, const struct stat* old)
+// 0, or the errno of a folder sync; file systems that cannot sync a folder say EINVAL.
+int folderSyncError(int folder)
+{
+    return ::fsync(folder) != 0 && errno != EINVAL ? errno : 0;
+}
+
+// The folder a write's temporary file is made in: the name's own folder, or the one
+// that a FolderWriter holds open for all of its writes. A folder that may be written
+// but not listed can still take the file; it just cannot be synced.
+struct OpenFolder {
+    Descriptor own;
+    int fd = -1;
+    bool canSync = true;
+    std::size_t maxName = NAME_MAX;
+    FolderSync* shared = nullptr;
+};
+
+// Opens `folder` as OpenFolder::own; false with errno set when it cannot be opened.
+bool openFolder(OpenFolder& folder, const std::string& path)
+{
+    folder.own.reset(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.own.isOpen() && errno == EACCES) {
+        folder.own.reset(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        folder.canSync = false;
+    }
+    if (!folder.own.isOpen()) {
+        return false;
+    }
+    folder.fd = folder.own.get();
+    folder.maxName = nameLimit(folder.fd);
+    return true;
+}
+
+bool isLinkIn(int folder, const std::string& name)
+{
+    struct stat info {};
+    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISLNK(info.st_mode);
+}
+
+} // namespace
+
+// A file written whole to its temporary file and not yet in place.
+struct PendingWrite::State {
+    State(OpenFolder&& into, std::string target, std::string shownPath, mode_t mode)
+        : folder(std::move(into)), name(std::move(target)), shown(std::move(shownPath)),
+          temp(folder.fd, name, mode, folder.maxName)
+    {
+    }
+    OpenFolder folder;
+    std::string name;
+    std::string shown;
+    TemporaryFile temp;
+};
+
+namespace {
+
+// Writes the new content to a temporary file next to `name` in the folder; `shown` is
+// the path the user gave. `old` describes the file that is replaced, null for a new one.
+PendingWrite stage(OpenFolder&& folder, const std::string& name, const std::string& shown,
+                   std::span<const std::uint8_t> bytes, const struct stat* old)
+{
+    // A new file gets 0666 less the umask (and the folder's default ACL) from the
+    // kernel; a replacement starts private and takes the old file's mode.
+    auto state = std::make_unique<PendingWrite::State>(std::move(folder), name, shown,
+                                                       old != nullptr ? 0600 : 0666);
+    if (!state->temp.isOpen()) {
+        throw cannot("cannot create", shown, systemReason(state->temp.error()));
+    }
+    int error = old != nullptr ? keepOwnerAndMode(state->temp.fd(), *old) : 0;
+    if (error == 0) {
+        error = writeAll(state->temp.fd(), bytes);
+    }
+    if (error != 0) {
+        throw cannot("cannot write", shown, systemReason(error));
+    }
+    return PendingWrite(std::move(state));
+}
+
+// stage() for `target` in its own folder.
+PendingWrite stageReplacement(const std::string& target, const std::string& shown,
+                              std::span<const std::uint8_t> bytes, const struct stat* old)
 {
     const Place place = splitPath(target);
     if (place.name.empty()) {
         throw cannot("cannot create", shown, "the name ends in /, so it names a folder");
     }
-    Descriptor folder(::open(place.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    // A folder that may be written but not listed can still take the file; it just
-    // cannot be synced.
-    bool canSyncFolder = true;
-    if (!folder.isOpen() && errno == EACCES) {
-        folder.reset(::open(place.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        canSyncFolder = false;
-    }
-    if (!folder.isOpen()) {
+    OpenFolder folder;
+    if (!openFolder(folder, place.folder)) {
         throw cannot("cannot create", shown, systemReason(errno));
     }
-    // A new file gets 0666 less the umask (and the folder's default ACL) from the
-    // kernel; a replacement starts private and takes the old file's mode.
-    TemporaryFile temp(folder.get(), place.name, old != nullptr ? 0600 : 0666);
-    if (!temp.isOpen()) {
-        throw cannot("cannot create", shown, systemReason(errno));
+    return stage(std::move(folder), place.name, shown, bytes, old);
+}
+
+int openFlags(Waiting waiting)
+{
+    return O_WRONLY | O_NOCTTY | O_CLOEXEC | (waiting == Waiting::Never ? O_NONBLOCK : 0);
+}
+
+// The first half of writeFileAtomically.
+PendingWrite beginWrite(const std::string& path, std::span<const std::uint8_t> bytes,
+                        Waiting waiting)
+{
+    if (path.empty()) {
+        throw Failure(1, "cannot write: the file name is empty");
     }
-    int error = old != nullptr ? keepOwnerAndMode(temp.fd(), *old) : 0;
-    if (error == 0) {
-        error = writeAll(temp.fd(), bytes);
+    // Opening the target for writing (without truncating it) lets the kernel decide,
+    // with every rule it has, whether this process may write it.
+    Descriptor existing(::open(path.c_str(), openFlags(waiting)));
+    if (!existing.isOpen()) {
+        const int error = errno;
+        if (error != ENOENT) {
+            throw openRefusal(path, error);
+        }
+        if (isLink(path)) {
+            throw cannot("cannot write", path, "the link points to a missing file");
+        }
+        return stageReplacement(path, path, bytes, nullptr);
     }
-    if (error == 0 && ::fsync(temp.fd()) != 0) {
-        error = errno;
+    struct stat info {};
+    if (::fstat(existing.get(), &info) != 0) {
+        throw cannot("cannot write", path, systemReason(errno));
     }
-    if (error == 0) {
-        error = temp.close();
+    if (!S_ISREG(info.st_mode)) {
+        writeInPlace(existing, info, path, bytes);
+        return {};
     }
-    if (error == 0) {
-        error = temp.renameTo(place.name);
-    }
-    if (error != 0) {
-        throw cannot("cannot write", shown, systemReason(error));
-    }
-    // The rename reaches the disk only with its folder; file systems that cannot sync
-    // a folder say EINVAL.
-    if (canSyncFolder && ::fsync(folder.get()) != 0 && errno != EINVAL) {
-        throw cannot("cannot write", shown, systemReason(errno));
-    }
+    existing.close();
+    return stageReplacement(isLink(path) ? linkedFile(path, info) : path, path, bytes, &info);
 }
 
 } // namespace
@@ -534,8 +680,11 @@ bool FileReader::fill(std::size_t wanted)
         m_end -= m_begin;
         m_begin = 0;
     }
-    if (m_buffer.size() < std::max(wanted, kReadChunk)) {
-        m_buffer.resize(std::max(wanted, kReadChunk));
+    // A small file is read into a buffer of its own size, which readRest hands on whole.
+    const bool sized = m_regular && m_fetched == 0 && m_size > 0;
+    const std::size_t block = std::max(wanted, sized ? std::min(m_size, kReadChunk) : kReadChunk);
+    if (m_buffer.size() < block) {
+        m_buffer.resize(block);
     }
     while (m_end < wanted && !m_failure) {
         const ssize_t n = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
@@ -592,9 +741,16 @@ std::vector<std::uint8_t> FileReader::readRest()
         throw *m_failure;
     }
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(m_regular ? remaining() : m_end - m_begin);
-    bytes.insert(bytes.end(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_begin),
-                 m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end));
+    if (m_begin == 0) {
+        bytes = std::move(m_buffer);
+        bytes.resize(m_end);
+        bytes.reserve(m_regular ? std::max(m_size, m_end) : m_end);
+        m_buffer.clear();
+    } else {
+        bytes.reserve(m_regular ? remaining() : m_end - m_begin);
+        bytes.insert(bytes.end(), m_buffer.begin() + static_cast<std::ptrdiff_t>(m_begin),
+                     m_buffer.begin() + static_cast<std::ptrdiff_t>(m_end));
+    }
     m_begin = m_end = 0;
     m_fetched += appendAll(m_fd, bytes, m_maxSize - m_fetched);
     return bytes;
@@ -603,24 +759,114 @@ std::vector<std::uint8_t> FileReader::readRest()
 void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          Waiting waiting)
 {
-    if (path.empty()) {
-        throw Failure(1, "cannot write: the file name is empty");
+    beginWrite(path, bytes, waiting).finish();
+}
+
+PendingWrite::PendingWrite() = default;
+PendingWrite::PendingWrite(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+PendingWrite::PendingWrite(PendingWrite&&) noexcept = default;
+PendingWrite& PendingWrite::operator=(PendingWrite&&) noexcept = default;
+PendingWrite::~PendingWrite() = default;
+
+void PendingWrite::finish()
+{
+    const std::unique_ptr<State> state = std::move(m_state);
+    if (!state) {
+        return;
     }
-    // Opening the target for writing (without truncating it) lets the kernel decide,
-    // with every rule it has, whether this process may write it.
-    const int flags =
-        O_WRONLY | O_NOCTTY | O_CLOEXEC | (waiting == Waiting::Never ? O_NONBLOCK : 0);
-    Descriptor existing(::open(path.c_str(), flags));
+    int error = ::fsync(state->temp.fd()) != 0 ? errno : 0;
+    if (error == 0) {
+        error = state->temp.close();
+    }
+    if (error == 0) {
+        error = state->temp.renameTo(state->name);
+    }
+    if (error != 0) {
+        throw cannot("cannot write", state->shown, systemReason(error));
+    }
+    // The rename reaches the disk only with its folder.
+    const OpenFolder& folder = state->folder;
+    if (folder.canSync) {
+        error = folder.shared != nullptr ? folder.shared->syncAfterRename(folder.fd)
+                                         : folderSyncError(folder.fd);
+        if (error != 0) {
+            throw cannot("cannot write", state->shown, systemReason(error));
+        }
+    }
+}
+
+int FolderSync::syncAfterRename(int folder)
+{
+    std::unique_lock lock(m_mutex);
+    const std::uint64_t mine = ++m_renamed;
+    while (m_synced < mine) {
+        if (m_syncing) {
+            m_done.wait(lock);
+            continue;
+        }
+        m_syncing = true;
+        const std::uint64_t from = m_synced + 1;
+        const std::uint64_t to = m_renamed;
+        lock.unlock();
+        const int error = folderSyncError(folder);
+        lock.lock();
+        m_syncing = false;
+        m_synced = to;
+        if (error != 0) {
+            m_failed.push_back({from, to, error});
+        }
+        m_done.notify_all();
+    }
+    for (const FailedSync& failed : m_failed) {
+        if (mine >= failed.from && mine <= failed.to) {
+            return failed.error;
+        }
+    }
+    return 0;
+}
+
+FolderWriter::FolderWriter(const std::string& folder)
+{
+    OpenFolder opened;
+    if (openFolder(opened, folder)) {
+        m_folder = opened.own.release();
+        m_canSync = opened.canSync;
+        m_maxName = opened.maxName;
+    }
+}
+
+FolderWriter::~FolderWriter()
+{
+    if (m_folder >= 0) {
+        ::close(m_folder);
+    }
+}
+
+PendingWrite FolderWriter::begin(const std::string& name, const std::string& path,
+                                 std::span<const std::uint8_t> bytes, Waiting waiting)
+{
+    if (m_folder < 0 || name.empty() || name == "." || name == ".." ||
+        name.find('/') != std::string::npos) {
+        return beginWrite(path, bytes, waiting);
+    }
+    const auto inFolder = [&] {
+        OpenFolder folder;
+        folder.fd = m_folder;
+        folder.canSync = m_canSync;
+        folder.maxName = m_maxName;
+        folder.shared = &m_sync;
+        return folder;
+    };
+    Descriptor existing(::openat(m_folder, name.c_str(), openFlags(waiting)));
     if (!existing.isOpen()) {
         const int error = errno;
         if (error != ENOENT) {
             throw openRefusal(path, error);
         }
-        if (isLink(path)) {
+        if (isLinkIn(m_folder, name)) {
             throw cannot("cannot write", path, "the link points to a missing file");
         }
-        replaceFile(path, path, bytes, nullptr);
-        return;
+        return stage(inFolder(), name, path, bytes, nullptr);
     }
     struct stat info {};
     if (::fstat(existing.get(), &info) != 0) {
@@ -628,10 +874,13 @@ void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> 
     }
     if (!S_ISREG(info.st_mode)) {
         writeInPlace(existing, info, path, bytes);
-        return;
+        return {};
     }
     existing.close();
-    replaceFile(isLink(path) ? linkedFile(path, info) : path, path, bytes, &info);
+    if (isLinkIn(m_folder, name)) {
+        return stageReplacement(linkedFile(path, info), path, bytes, &info);
+    }
+    return stage(inFolder(), name, path, bytes, &info);
 }
 
 void writeWholeStream(int fd, std::span<const std::uint8_t> bytes, const std::string& name)

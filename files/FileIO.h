@@ -1,13 +1,16 @@
 // Whole-file reading and safe writing for every format. A file is read into
-// memory in one go, or in blocks where its reader can take it so. A regular file is written to a
-// temporary file in its own folder (".NAME.sondrel-XXXXXX") that is synced and renamed over it only
-// when everything was written; a link is written through to the file it names, and a device or pipe
-// is written in place.
+// memory in one go, or in blocks where its reader takes it so. A regular file is
+// written to a temporary file in its own folder (".NAME.sondrel-XXXXXX") that is
+// synced and renamed over it only when everything was written; a link is written
+// through to the file it names, and a device or pipe is written in place.
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -80,6 +83,76 @@ private:
 // any, is then left as it was and no temporary file remains.
 void writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
                          Waiting waiting = Waiting::Never);
+
+// As many writes as may be in progress at once with their temporary files removed on
+// a signal (removeTemporaryFilesOnSignals); more go on unguarded.
+inline constexpr std::size_t kGuardedWrites = 64;
+
+// A write whose new content sits complete in its temporary file, next to the file it
+// is to replace, and is not yet in place; or nothing left to do (a device or pipe was
+// written in place). Dropped unfinished, the temporary file goes and the old file stays.
+class PendingWrite {
+public:
+    struct State;
+
+    PendingWrite();
+    explicit PendingWrite(std::unique_ptr<State> state);
+    PendingWrite(PendingWrite&&) noexcept;
+    PendingWrite& operator=(PendingWrite&&) noexcept;
+    ~PendingWrite();
+
+    // The second half of writeFileAtomically: syncs the new file, renames it over the
+    // old one and syncs the folder. Raises Failure code 1 naming the path and the
+    // reason; the old file, if any, is then left as it was and no temporary file remains.
+    void finish();
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
+// The sync of one folder shared by writes that finish there at the same time: each
+// write waits for a sync that began after its rename, and one sync serves all who wait.
+class FolderSync {
+public:
+    // 0, or the errno of the sync that served this rename.
+    int syncAfterRename(int folder);
+
+private:
+    struct FailedSync {
+        std::uint64_t from;
+        std::uint64_t to;
+        int error;
+    };
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    std::uint64_t m_renamed = 0;
+    std::uint64_t m_synced = 0;
+    bool m_syncing = false;
+    std::vector<FailedSync> m_failed;
+};
+
+// Many files written into one folder (a batch), each exactly as writeFileAtomically
+// writes it, with the folder opened once; begin and finish may run on several threads
+// at once, and the folder syncs of writes that finish together are shared.
+class FolderWriter {
+public:
+    explicit FolderWriter(const std::string& folder);
+    ~FolderWriter();
+    FolderWriter(const FolderWriter&) = delete;
+    FolderWriter& operator=(const FolderWriter&) = delete;
+
+    // The first half of writeFileAtomically(path) for `path`, the file `name` of the
+    // folder: every check, and the bytes written to the temporary file (or in place).
+    // Raises its failures. The writer must outlive the pending write.
+    PendingWrite begin(const std::string& name, const std::string& path,
+                       std::span<const std::uint8_t> bytes, Waiting waiting);
+
+private:
+    int m_folder = -1;
+    bool m_canSync = true;
+    std::size_t m_maxName = 0;
+    FolderSync m_sync;
+};
 
 // Writes all bytes to an open descriptor (standard output); Failure code 1 naming
 // `name` when they cannot be written.

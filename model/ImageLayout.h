@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 #include "model/Program.h"
@@ -18,9 +17,14 @@ struct ImageField {
     std::int32_t mask;
     std::int32_t multiplier;
 
+    // Counted in plain arithmetic: without a popcount instruction in the target,
+    // std::popcount is a library call, and this runs for every field of every record.
     [[nodiscard]] constexpr int width() const
     {
-        return std::popcount(static_cast<std::uint32_t>(mask));
+        auto v = static_cast<std::uint32_t>(mask);
+        v = v - ((v >> 1) & 0x55555555u);
+        v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+        return static_cast<int>((((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
     }
 };
 

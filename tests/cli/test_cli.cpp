@@ -236,6 +236,59 @@ TEST_F(Cli, BatchGoesOnPastABadFile)
     EXPECT_EQ(noFolder.err, "sondrel-cli: " + path("nowhere") + ": not a folder\n");
 }
 
+// Whatever the order in which threads finish, the messages come in the order of the
+// inputs, exactly as one thread prints them; an output name that is a link to another
+// output of the batch counts as that output.
+TEST_F(Cli, ABatchOnManyThreadsReportsInInputOrder)
+{
+    const Bytes dump = exportedFile(sampleBank(), "syx");
+    std::vector<std::string> inputs;
+    std::string expected;
+    for (int i = 0; i < 30; ++i) {
+        const std::string stem = "in/f" + std::to_string(i);
+        if (i % 7 == 3) {
+            inputs.push_back(put(stem + ".bin", Bytes(10, 0)));
+            expected += "sondrel-cli: " + inputs.back() + ": not a recognised bank file (code 7)\n";
+        } else if (i % 7 == 5) {
+            inputs.push_back(path(stem + ".syx"));
+            expected += "sondrel-cli: " + inputs.back() +
+                        ": cannot read: No such file or directory (code 1)\n";
+        } else {
+            inputs.push_back(put(stem + ".syx", dump));
+        }
+        if (i == 2) {
+            // out/f1.sdr, the output of the input before, leads to out/f2.sdr.
+            expected += "sondrel-cli: " + inputs.back() + ": not converted: " + path("out/f2.sdr") +
+                        " was already written for an earlier input\n";
+        }
+        if (i == 20) {
+            inputs.push_back(put("other/f0.syx", dump));
+            expected += "sondrel-cli: " + inputs.back() + ": not converted: " + path("out/f0.sdr") +
+                        " was already written for an earlier input\n";
+        }
+    }
+    expected += "sondrel-cli: " + inputs[2] + ": not converted: " + path("out/f2.sdr") +
+                " was already written for an earlier input\n";
+    inputs.push_back(inputs[2]);
+    for (const char* jobs : {"1", "8"}) {
+        SCOPED_TRACE(jobs);
+        fs::remove_all(m_dir / "out");
+        fs::create_directories(m_dir / "out");
+        put("out/f2.sdr", Bytes{'o', 'l', 'd'});
+        fs::create_symlink("f2.sdr", m_dir / "out" / "f1.sdr");
+        std::vector<std::string> args{"convert", "--jobs",    jobs,       "--to",
+                                      "sdr",     "--out-dir", path("out")};
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, expected);
+        // Written once, through the link.
+        EXPECT_EQ(readWholeFile(path("out/f2.sdr")), readWholeFile(path("out/f0.sdr")));
+        EXPECT_EQ(readWholeFile(path("out/f29.sdr")), readWholeFile(path("out/f0.sdr")));
+    }
+}
+
 TEST_F(Cli, ADuplicateOutputNameAloneFailsTheBatch)
 {
     const std::string first = put("in/a.sdr", nativeFile(sampleBank()));
@@ -277,6 +330,9 @@ TEST_F(Cli, UsageErrorsExitWithTwo)
          "INPUTs)\nTry 'sondrel-cli convert --help'.\n"},
         {{"convert", "--to"},
          "sondrel-cli: convert: option '--to' needs a FORMAT\n"
+         "Try 'sondrel-cli convert --help'.\n"},
+        {{"convert", "--jobs", "0", "--to", "syx", "--out-dir", ".", file},
+         "sondrel-cli: convert: --jobs needs a whole number from 1 to 256, not '0'\n"
          "Try 'sondrel-cli convert --help'.\n"},
         {{"info", "--type", "2.5", file},
          "sondrel-cli: info: unknown type '2.5': use auto, 2.2 or 2.3 (did you mean '2.2'?)\n"

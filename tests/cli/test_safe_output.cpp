@@ -329,3 +329,49 @@ TEST_F(SafeOutput, AStoppedConversionLeavesNoTemporaryFile)
     // Most stops must have hit a write in progress, or the test shows nothing.
     EXPECT_GE(stoppedWhileWriting, 4);
 }
+
+// Batches stopped by a signal while several threads write at once: the process ends by
+// the signal, every output that exists is whole, and no temporary file remains.
+TEST_F(SafeOutput, AStoppedBatchLeavesNoTemporaryFile)
+{
+    const Bytes bank = nativeFile(Bank(400, 0));
+    std::vector<std::string> inputs;
+    for (int i = 0; i < 48; ++i) {
+        inputs.push_back(put("in/b" + std::to_string(i) + ".sdr", bank));
+    }
+    struct Point {
+        int signalNumber;
+        int delayMs; // after the first temporary file appears
+    };
+    const std::vector<Point> points{
+        {SIGINT, 0}, {SIGTERM, 0}, {SIGHUP, 0}, {SIGINT, 10}, {SIGTERM, 30}};
+    int stoppedWhileWriting = 0;
+    for (const Point& p : points) {
+        SCOPED_TRACE(std::to_string(p.signalNumber) + " after " + std::to_string(p.delayMs));
+        const fs::path folder = m_dir / "out";
+        fs::create_directory(folder);
+        std::vector<std::string> args{"convert",   "--jobs",       "4", "--to", "sdr",
+                                      "--out-dir", folder.string()};
+        args.insert(args.end(), inputs.begin(), inputs.end());
+        const pid_t child = start(args, "/dev/null", "/dev/null", "/dev/null", false);
+        bool sawTemporary = false;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!sawTemporary && std::chrono::steady_clock::now() < deadline) {
+            sawTemporary = !leftovers(folder).empty();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(p.delayMs));
+        ::kill(child, p.signalNumber);
+        int raw = 0;
+        ::waitpid(child, &raw, 0);
+        const bool stopped = WIFSIGNALED(raw) && WTERMSIG(raw) == p.signalNumber;
+        EXPECT_TRUE(stopped || (WIFEXITED(raw) && WEXITSTATUS(raw) == 0)) << raw;
+        stoppedWhileWriting += stopped && sawTemporary ? 1 : 0;
+        EXPECT_EQ(leftovers(folder), std::vector<std::string>{});
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            EXPECT_EQ(fs::file_size(entry.path()), bank.size()) << entry.path();
+        }
+        fs::remove_all(folder);
+    }
+    EXPECT_GE(stoppedWhileWriting, 3);
+}

@@ -70,11 +70,21 @@ std::vector<std::string> leftovers(const fs::path& dir)
     return names;
 }
 
+// The two ways into the one writer: a path, or a name in a folder held open by a batch.
+enum class Way { Path, Folder };
+
 // "" when the write succeeded, else the failure's text.
-std::string outcome(const std::string& path, const Bytes& bytes, Waiting waiting)
+std::string outcome(const std::string& path, const Bytes& bytes, Waiting waiting,
+                    Way way = Way::Path)
 {
     try {
-        writeFileAtomically(path, bytes, waiting);
+        if (way == Way::Path) {
+            writeFileAtomically(path, bytes, waiting);
+        } else {
+            const fs::path target(path);
+            FolderWriter folder(target.parent_path().string());
+            folder.begin(target.filename().string(), path, bytes, waiting).finish();
+        }
         return "";
     } catch (const Failure& f) {
         return f.what();
@@ -148,6 +158,7 @@ struct TargetCase {
 
 } // namespace
 
+// Each kind once by its path and once as a name in a folder that a batch holds open.
 TEST_F(SafeWrite, EveryKindOfTarget)
 {
     const bool root = ::geteuid() == 0;
@@ -292,20 +303,88 @@ TEST_F(SafeWrite, EveryKindOfTarget)
          },
          nullptr, [](const fs::path&, const fs::path& path) { EXPECT_EQ(contents(path), kNew); }},
     };
-    for (const TargetCase& c : cases) {
-        SCOPED_TRACE(c.kind);
-        const fs::path path = c.make(m_dir);
-        const auto started = std::chrono::steady_clock::now();
-        const std::string result =
-            c.asNobody && root
-                ? inChild([&] { return outcome(path.string(), kNew, c.waiting); }, true)
-                : outcome(path.string(), kNew, c.waiting);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-        EXPECT_EQ(result, c.refusal != nullptr ? "cannot write " + path.string() + ": " + c.refusal
-                                               : std::string());
-        c.check(m_dir, path);
-        EXPECT_EQ(leftovers(m_dir), std::vector<std::string>{});
+    for (const Way way : {Way::Path, Way::Folder}) {
+        const fs::path dir = m_dir / (way == Way::Path ? "by-path" : "in-folder");
+        fs::create_directory(dir);
+        ::chmod(dir.c_str(), 0777);
+        for (const TargetCase& c : cases) {
+            SCOPED_TRACE(std::string(c.kind) + (way == Way::Path ? ", by path" : ", in a folder"));
+            const fs::path path = c.make(dir);
+            const auto started = std::chrono::steady_clock::now();
+            const std::string result =
+                c.asNobody && root
+                    ? inChild([&] { return outcome(path.string(), kNew, c.waiting, way); }, true)
+                    : outcome(path.string(), kNew, c.waiting, way);
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+            EXPECT_EQ(result, c.refusal != nullptr
+                                  ? "cannot write " + path.string() + ": " + c.refusal
+                                  : std::string());
+            c.check(dir, path);
+            EXPECT_EQ(leftovers(dir), std::vector<std::string>{});
+        }
     }
+}
+
+// A batch's writes begun on some threads and finished on others, all at once into one
+// folder: every file whole under its name, no temporary file left, none lost.
+TEST_F(SafeWrite, ManyWritesIntoOneFolderAtOnce)
+{
+    constexpr int kThreads = 8;
+    constexpr int kFilesEach = 25;
+    put(m_dir / "f3-7.syx", kOld, 0600);
+    FolderWriter folder(m_dir.string());
+    std::vector<std::thread> threads;
+    std::vector<std::string> failures(kThreads);
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            std::vector<PendingWrite> begun;
+            for (int f = 0; f < kFilesEach; ++f) {
+                const std::string name = "f" + std::to_string(t) + "-" + std::to_string(f) + ".syx";
+                begun.push_back(folder.begin(name, (m_dir / name).string(),
+                                             Bytes(1000 + static_cast<std::size_t>(f), 0x40),
+                                             Waiting::Never));
+            }
+            // Finished by the next thread's hand, as the batch's finishing threads do.
+            std::thread([&] {
+                for (PendingWrite& write : begun) {
+                    try {
+                        write.finish();
+                    } catch (const Failure& f) {
+                        failures[static_cast<std::size_t>(t)] += f.what();
+                    }
+                }
+            }).join();
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, std::vector<std::string>(kThreads));
+    for (int t = 0; t < kThreads; ++t) {
+        for (int f = 0; f < kFilesEach; ++f) {
+            const fs::path file =
+                m_dir / ("f" + std::to_string(t) + "-" + std::to_string(f) + ".syx");
+            EXPECT_EQ(contents(file), Bytes(1000 + static_cast<std::size_t>(f), 0x40)) << file;
+        }
+    }
+    EXPECT_EQ(lstatOf(m_dir / "f3-7.syx").st_mode, S_IFREG | 0600);
+    EXPECT_EQ(leftovers(m_dir), std::vector<std::string>{});
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()),
+              kThreads * kFilesEach);
+}
+
+// A write begun and then dropped unfinished leaves the old file and nothing else.
+TEST_F(SafeWrite, AnUnfinishedWriteLeavesTheOldFile)
+{
+    put(m_dir / "bank.syx", kOld);
+    {
+        FolderWriter folder(m_dir.string());
+        PendingWrite write =
+            folder.begin("bank.syx", (m_dir / "bank.syx").string(), kNew, Waiting::Never);
+        EXPECT_EQ(leftovers(m_dir).size(), 1u);
+    }
+    EXPECT_EQ(contents(m_dir / "bank.syx"), kOld);
+    EXPECT_EQ(leftovers(m_dir), std::vector<std::string>{});
 }
 
 // A file system that fills up during the write: the old file stays whole and the
