@@ -4,15 +4,14 @@
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "cli/BatchConversion.h"
 #include "cli/Command.h"
 #include "cli/Diagnostics.h"
 #include "cli/Input.h"
+#include "cli/Output.h"
 #include "cli/OutputFormats.h"
-#include "files/FileIO.h"
 
 namespace sondrel::cli {
 namespace {
@@ -49,12 +48,7 @@ bool convertOne(const std::string& input, const std::string& output, const BankF
         return false;
     }
     try {
-        const std::vector<std::uint8_t> bytes = format.build(loaded->bank);
-        if (output == kStandardStream) {
-            writeWholeStream(STDOUT_FILENO, bytes, "standard output");
-        } else {
-            writeFileAtomically(output, bytes, Waiting::Allowed);
-        }
+        writeOutput(output, format.build(loaded->bank));
         return true;
     } catch (const std::exception& error) {
         printFileError(input, error);

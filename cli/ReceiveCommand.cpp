@@ -13,11 +13,11 @@
 #include "cli/Command.h"
 #include "cli/Diagnostics.h"
 #include "cli/MidiOptions.h"
+#include "cli/Output.h"
 #include "cli/OutputFormats.h"
 #include "cli/midi/DumpReceiver.h"
 #include "files/BankFile.h"
 #include "files/FailureText.h"
-#include "files/FileIO.h"
 #include "files/Import.h"
 #include "model/Failure.h"
 
@@ -207,7 +207,7 @@ int saveDump(const std::vector<std::uint8_t>& dump, const BankFormat& format,
         return kExitFailure;
     }
     try {
-        writeFileAtomically(output, format.build(loaded->bank));
+        writeOutput(output, format.build(loaded->bank));
     } catch (const std::exception& error) {
         printError(failureText(error));
         return kExitFailure;
@@ -290,12 +290,13 @@ const Command kReceiveCommand{
     "receive [--api API] --virtual NAME [--timeout SECONDS] [--to FORMAT] OUTPUT",
     "receive a bank from the instrument as a SysEx dump",
     "Waits for one complete Wave V8 SysEx dump on PORT, or on a port of its own\n"
-    "named NAME, and writes its bank to OUTPUT in FORMAT, as safely as convert\n"
-    "does. Everything else that arrives is ignored: clock, active sensing, notes,\n"
-    "other SysEx messages, dumps with another header. The dump is checked as File >\n"
-    "Import... checks a .syx file. Says on standard error that it is waiting and\n"
-    "how many bytes arrived. Exit status 1 on a timeout, a dump that does not read,\n"
-    "or an OUTPUT that cannot be written; Ctrl-C saves nothing.\n",
+    "named NAME, and writes its bank to OUTPUT in FORMAT as convert does ('-'\n"
+    "writes standard output). Everything else that arrives is ignored: clock,\n"
+    "active sensing, notes, other SysEx messages, dumps with another header. The\n"
+    "dump is checked as File > Import... checks a .syx file. Says on standard\n"
+    "error that it is waiting and how many bytes arrived. Exit status 1 on a\n"
+    "timeout, a dump that does not read, or an OUTPUT that cannot be written;\n"
+    "Ctrl-C saves nothing.\n",
     kReceiveOptions,
     runReceive,
 };

@@ -9,7 +9,9 @@
 #include <cctype>
 #include <chrono>
 #include <iostream>
+#include <optional>
 #include <sstream>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -18,8 +20,10 @@ namespace {
 
 constexpr const char* kClientName = "sondrel-cli";
 constexpr const char* kAlsaSequencer = "/dev/snd/seq";
-// Several periods of any usual JACK set-up (1024 frames at 48 kHz are 21 ms).
-constexpr auto kJackConnectionSettles = std::chrono::milliseconds(100);
+// How long a busy JACK server may take to let a client in or to put a new connection
+// into its graph; both normally take a few milliseconds.
+constexpr auto kJackBusyLimit = std::chrono::seconds(10);
+constexpr auto kJackPollInterval = std::chrono::milliseconds(5);
 
 // The libraries' own chatter on stderr; RtMidi's report of the same failure is what
 // the user is shown.
@@ -71,6 +75,63 @@ private:
     std::streambuf* m_old;
 };
 
+// A client of the JACK server of its own, beside RtMidi's, to look at the graph.
+class JackGraph {
+public:
+    JackGraph()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kJackBusyLimit;
+        jack_status_t status{};
+        // Refused for a name taken at the same moment (see makeClient), not for a
+        // server that is not there.
+        while ((m_client = jack_client_open(kClientName, JackNoStartServer, &status)) == nullptr &&
+               (status & JackServerFailed) == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(kJackPollInterval);
+        }
+    }
+    ~JackGraph()
+    {
+        if (m_client != nullptr) {
+            jack_client_close(m_client);
+        }
+    }
+    JackGraph(const JackGraph&) = delete;
+    JackGraph& operator=(const JackGraph&) = delete;
+
+    [[nodiscard]] bool serverAnswered() const { return m_client != nullptr; }
+
+    // The number of ports named ":portName" connected to the port `target`, or
+    // nothing when the graph cannot be read.
+    std::optional<std::size_t> connectionsNamed(const std::string& target,
+                                                const std::string& portName) const
+    {
+        const jack_port_t* port =
+            m_client != nullptr ? jack_port_by_name(m_client, target.c_str()) : nullptr;
+        if (port == nullptr) {
+            return std::nullopt;
+        }
+        const char** names = jack_port_get_all_connections(m_client, port);
+        std::size_t count = 0;
+        const std::string suffix = ":" + portName;
+        for (const char** name = names; name != nullptr && *name != nullptr; ++name) {
+            const std::string_view connected(*name);
+            if (connected.size() > suffix.size() && connected.ends_with(suffix)) {
+                ++count;
+            }
+        }
+        jack_free(static_cast<void*>(names));
+        return count;
+    }
+
+private:
+    jack_client_t* m_client = nullptr;
+};
+
+bool jackServerAnswers()
+{
+    return JackGraph().serverAnswered();
+}
+
 template <typename Client> std::unique_ptr<Client> makeClient(Api api, ErrorLog& errors)
 {
     quietLibraries();
@@ -81,20 +142,29 @@ template <typename Client> std::unique_ptr<Client> makeClient(Api api, ErrorLog&
     if (std::find(compiled.begin(), compiled.end(), wanted) == compiled.end()) {
         throw MidiError(std::string("this RtMidi was built without ") + apiText(api));
     }
-    std::unique_ptr<Client> client;
-    std::string said;
-    try {
-        const CerrCapture capture;
-        client = std::make_unique<Client>(wanted, kClientName);
-        said = capture.said();
-    } catch (const RtMidiError& error) {
-        throw MidiError(plainText(error.getMessage()));
+    const auto deadline = std::chrono::steady_clock::now() + kJackBusyLimit;
+    for (;;) {
+        std::unique_ptr<Client> client;
+        std::string said;
+        try {
+            const CerrCapture capture;
+            client = std::make_unique<Client>(wanted, kClientName);
+            said = capture.said();
+        } catch (const RtMidiError& error) {
+            throw MidiError(plainText(error.getMessage()));
+        }
+        if (said.empty()) {
+            client->setErrorCallback(recordError, &errors);
+            return client;
+        }
+        // A JACK server refuses one of two clients that open under the same name at
+        // the same moment: another sondrel-cli, or this one's own two.
+        if (api != Api::Jack || !jackServerAnswers() ||
+            std::chrono::steady_clock::now() >= deadline) {
+            throw MidiError(said);
+        }
+        std::this_thread::sleep_for(kJackPollInterval);
     }
-    if (!said.empty()) {
-        throw MidiError(said);
-    }
-    client->setErrorCallback(recordError, &errors);
-    return client;
 }
 
 std::vector<std::string> portNamesOf(RtMidi& client, ErrorLog& errors)
@@ -111,16 +181,36 @@ std::vector<std::string> portNamesOf(RtMidi& client, ErrorLog& errors)
 template <typename Client>
 void openPortOf(Client& client, ErrorLog& errors, unsigned number, const char* ownName)
 {
+    // A JACK server puts a new connection into the graph it runs at a later cycle, a
+    // busy one many cycles later, and what is sent before that goes nowhere; the
+    // connection counts once the graph shows it. An ALSA subscription holds when the
+    // call returns.
+    std::optional<JackGraph> graph;
+    std::string target;
+    std::optional<std::size_t> before;
+    if (client.getCurrentApi() == RtMidi::UNIX_JACK) {
+        target = client.getPortName(number);
+        graph.emplace();
+        before = graph->connectionsNamed(target, ownName);
+        if (!before) {
+            throw MidiError("the JACK server does not show the connections of '" + target + "'");
+        }
+    }
     client.openPort(number, ownName);
     errors.raiseIfAny();
     if (!client.isPortOpen()) {
         throw MidiError("the port did not open");
     }
-    // A JACK server puts a new connection into its graph at a later cycle, a busy one
-    // some cycles later; what is sent before that goes nowhere. An ALSA subscription
-    // holds when the call returns.
-    if (client.getCurrentApi() == RtMidi::UNIX_JACK) {
-        std::this_thread::sleep_for(kJackConnectionSettles);
+    if (!graph) {
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kJackBusyLimit;
+    while (graph->connectionsNamed(target, ownName).value_or(0) <= *before) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw MidiError("the JACK server did not make the connection within " +
+                            std::to_string(kJackBusyLimit.count()) + " s");
+        }
+        std::this_thread::sleep_for(kJackPollInterval);
     }
 }
 

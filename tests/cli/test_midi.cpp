@@ -29,8 +29,11 @@ using ::testing::MatchesRegex;
 
 namespace {
 
-constexpr auto kStartLimit = 10s; // for a server or a port to appear
-constexpr auto kExitLimit = 20s;  // for a command to end
+// Deadlines only: a loaded machine or a sanitizer build is slow, and each wait ends
+// as soon as what it waits for has happened.
+constexpr auto kStartLimit = 60s;           // for a server or a port to appear
+constexpr auto kExitLimit = 60s;            // for a command to end
+constexpr const char* kReceiveLimit = "60"; // seconds, for a dump that is sent to arrive
 
 std::string slurp(const fs::path& path)
 {
@@ -191,7 +194,7 @@ protected:
     {
         if (m_jackd) {
             m_jackd->signal(SIGTERM);
-            EXPECT_TRUE(m_jackd->wait(5s)) << "jackd did not stop";
+            EXPECT_TRUE(m_jackd->wait(30s)) << "jackd did not stop";
             m_jackd.reset();
         }
         MidiCommands::TearDown();
@@ -228,19 +231,8 @@ int exitStatus(const std::optional<int>& status)
 class TestSender {
 public:
     TestSender() : m_out(RtMidi::UNIX_JACK, "sondrel-test") {}
+    // receive --port connects to it, and says that it waits once the connection holds.
     void openVirtual(const std::string& name) { m_out.openVirtualPort(name); }
-    void connectTo(const std::string& namePart)
-    {
-        for (unsigned i = 0; i < m_out.getPortCount(); ++i) {
-            if (m_out.getPortName(i).find(namePart) != std::string::npos) {
-                m_out.openPort(i, "send");
-                // Until the server's graph holds the connection, messages go nowhere.
-                std::this_thread::sleep_for(100ms);
-                return;
-            }
-        }
-        FAIL() << "no port " << namePart;
-    }
     // Each message apart, as another program would send them.
     void send(const std::vector<Bytes>& messages)
     {
@@ -265,8 +257,8 @@ Bytes slice(const Bytes& bytes, std::size_t from, std::size_t to)
 TEST_F(Midi, SendIntoReceiveGivesTheBankThatConvertMakes)
 {
     const std::string syx = put("in.syx", exportedFile(sampleBank(), "syx"));
-    auto receive = start("receive", {"receive", "--virtual", "Dump In", "--timeout", "20",
-                                     path("out.sdr").string()});
+    auto receive =
+        start("receive", {"receive", "--virtual", "Dump In", "--timeout", kReceiveLimit, "-"});
     ASSERT_TRUE(portAppears("Dump In")) << receive->err();
     // JACK numbers a client name that is still taken (sondrel-cli-01).
     EXPECT_THAT(run({"ports"}).out, MatchesRegex("output 0 sondrel-cli(-[0-9]+)?:Dump In\n"));
@@ -279,8 +271,9 @@ TEST_F(Midi, SendIntoReceiveGivesTheBankThatConvertMakes)
               "sondrel-cli: waiting for a Wave V8 dump on 'Dump In' (JACK); Ctrl-C stops\n"
               "sondrel-cli: received a dump of 10245 bytes\n");
 
-    ASSERT_EQ(run({"convert", "--to", "sdr", syx, path("converted.sdr").string()}).status, 0);
-    EXPECT_TRUE(slurp(path("out.sdr")) == slurp(path("converted.sdr")));
+    const Result converted = run({"convert", "--to", "sdr", syx, "-"});
+    ASSERT_EQ(converted.status, 0);
+    EXPECT_TRUE(receive->out() == converted.out);
 }
 
 TEST_F(Midi, ReceiveTakesTheDumpOutOfOtherTraffic)
@@ -289,8 +282,8 @@ TEST_F(Midi, ReceiveTakesTheDumpOutOfOtherTraffic)
     put("in.syx", dump);
     TestSender sender;
     sender.openVirtual("Test Out");
-    auto receive = start("receive", {"receive", "--port", "test out", "--timeout", "20", "--to",
-                                     "syx", path("out.syx").string()});
+    auto receive = start("receive", {"receive", "--port", "test out", "--timeout", kReceiveLimit,
+                                     "--to", "syx", path("out.syx").string()});
     ASSERT_TRUE(eventually([&] { return receive->err().find("waiting") != npos; }))
         << receive->err();
 
@@ -320,21 +313,25 @@ TEST_F(Midi, ReceiveTakesTheDumpOutOfOtherTraffic)
 
 TEST_F(Midi, ADumpWithoutItsEndTimesOutAndNothingIsWritten)
 {
-    auto receive = start(
-        "receive", {"receive", "--virtual", "Dump In", "--timeout", "1", path("out.sdr").string()});
-    ASSERT_TRUE(portAppears("Dump In")) << receive->err();
     TestSender sender;
-    sender.connectTo(":Dump In");
+    sender.openVirtual("Test Out");
+    // The time counts from "waiting": long enough for what follows to arrive on a
+    // loaded machine, short enough for a quick test.
+    auto receive = start(
+        "receive", {"receive", "--port", "test out", "--timeout", "15", path("out.sdr").string()});
+    ASSERT_TRUE(eventually([&] { return receive->err().find("waiting") != npos; }))
+        << receive->err();
     // RtMidi holds an open SysEx back until a message ends one: here another maker's.
     sender.send({slice(exportedFile(sampleBank(), "syx"), 0, 1000),
                  {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7}});
 
     EXPECT_EQ(exitStatus(receive->wait()), 1);
     EXPECT_EQ(receive->err(),
-              "sondrel-cli: waiting for a Wave V8 dump on 'Dump In' (JACK); Ctrl-C stops\n"
+              "sondrel-cli: waiting for a Wave V8 dump on 'sondrel-test:Test Out' (JACK); Ctrl-C "
+              "stops\n"
               "sondrel-cli: a dump broken off after 1000 bytes by the start of another was "
               "discarded\n"
-              "sondrel-cli: no complete dump arrived within 1 s; nothing was saved\n");
+              "sondrel-cli: no complete dump arrived within 15 s; nothing was saved\n");
     EXPECT_FALSE(fs::exists(path("out.sdr")));
 }
 
