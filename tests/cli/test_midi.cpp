@@ -181,8 +181,12 @@ protected:
         const std::string server =
             "sondrel-" + std::to_string(::getpid()) + "-" + std::to_string(++servers);
         ::setenv("JACK_DEFAULT_SERVER", server.c_str(), 1);
-        m_jackd.emplace(std::vector<std::string>{"jackd", "-n", server, "-d", "dummy", "-r",
-                                                 "48000", "-p", "1024"},
+        // In its own (asynchronous) mode a server that finds a client late starts the next
+        // cycle without it, and MIDI in flight is lost or mangled; a synchronous one waits
+        // for every client, so that a loaded machine makes the cycles longer instead.
+        m_jackd.emplace(std::vector<std::string>{"jackd", "-n", server, "--sync", "--timeout",
+                                                 "30000", "-d", "dummy", "-r", "48000", "-p",
+                                                 "1024"},
                         m_dir / "jackd.out", m_dir / "jackd.err");
         ASSERT_TRUE(eventually([&] {
             return run({"ports", "--api", "jack"}).status == 0;
