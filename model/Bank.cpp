@@ -100,6 +100,46 @@ void insertRecords(std::vector<Record>& records, std::int32_t& count,
     count = static_cast<std::int32_t>(records.size());
 }
 
+// Builds the new order aside and swaps it in, so that a failure changes nothing.
+template <typename Record>
+int moveRecords(std::vector<Record>& records, std::int32_t count, std::span<const int> positions,
+                int destination)
+{
+    destination = std::clamp(destination, 0, static_cast<int>(count));
+    try {
+        std::vector<char> moving(static_cast<std::size_t>(count), 0);
+        std::vector<int> order;
+        order.reserve(positions.size());
+        for (int p : positions) {
+            if (p >= 0 && p < count && moving[static_cast<std::size_t>(p)] == 0) {
+                moving[static_cast<std::size_t>(p)] = 1;
+                order.push_back(p);
+            }
+        }
+        const auto destinationAt = static_cast<std::size_t>(destination);
+        const auto movedBefore = std::count(moving.begin(), moving.begin() + destination, char{1});
+        std::vector<Record> result;
+        result.reserve(static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < destinationAt; ++i) {
+            if (moving[i] == 0) {
+                result.push_back(records[i]);
+            }
+        }
+        for (int p : order) {
+            result.push_back(records[static_cast<std::size_t>(p)]);
+        }
+        for (std::size_t i = destinationAt; i < moving.size(); ++i) {
+            if (moving[i] == 0) {
+                result.push_back(records[i]);
+            }
+        }
+        records.swap(result);
+        return destination - static_cast<int>(movedBefore);
+    } catch (const std::bad_alloc&) {
+        throw Failure(1, "out of memory");
+    }
+}
+
 template <typename Record>
 int positionIn(const std::vector<Record>& records, std::int32_t count, const Record* record)
 {
@@ -198,6 +238,16 @@ void Bank::deleteProgramsAt(std::span<const int> positions)
 void Bank::deleteCombisAt(std::span<const int> positions)
 {
     removePositions(m_combis, m_combiCount, positions);
+}
+
+int Bank::movePrograms(std::span<const int> positions, int destination)
+{
+    return moveRecords(m_programs, m_programCount, positions, destination);
+}
+
+int Bank::moveCombis(std::span<const int> positions, int destination)
+{
+    return moveRecords(m_combis, m_combiCount, positions, destination);
 }
 
 int Bank::positionOf(const Program* program) const

@@ -50,6 +50,14 @@ public:
     void deleteProgramsAt(std::span<const int> positions);
     void deleteCombisAt(std::span<const int> positions);
 
+    // Takes the records at these positions (each once, in the order listed; positions
+    // outside the bank are passed over) out and puts them back together, in that
+    // order, before the first record at or after destination that stays (the end
+    // when there is none). Returns the position of the first moved record. One pass;
+    // raises Failure code 1 when memory runs out, and then nothing has changed.
+    int movePrograms(std::span<const int> positions, int destination);
+    int moveCombis(std::span<const int> positions, int destination);
+
     // PPG memory image (kImageSize bytes). type 2: Wave 2.2 layout, 3: Wave 2.3,
     // anything else: decided by the combiprogram markers.
     void loadImage(const std::uint8_t* image, int type);

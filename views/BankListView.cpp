@@ -1,10 +1,14 @@
 #include "views/BankListView.h"
 
+#include <QDrag>
+#include <QDropEvent>
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -16,13 +20,17 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <exception>
+#include <numeric>
 
+#include "model/Bank.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/MDIFrameWnd.h"
 #include "shell/UserPrompts.h"
 #include "views/BankTableModel.h"
 #include "views/Clipboard.h"
+#include "views/ClipboardBlock.h"
 #include "views/ListIcons.h"
 #include "views/ListPrinter.h"
 #include "views/RecordKind.h"
@@ -63,7 +71,7 @@ public:
 
 CBankListView::CBankListView(CDocument* document, const RecordKind& kind)
     : CView(document), m_kind(kind), m_model(new BankTableModel(kind, this)),
-      m_list(new QTreeView(this))
+      m_list(new BankTreeView(*this, this))
 {
     m_model->setSortState(readSortState(m_kind.settings));
     m_model->setBank(GetDocument()->GetBank());
@@ -180,6 +188,7 @@ void CBankListView::OnUpdate()
 void CBankListView::OnBankChanged(const RecordKind* kind)
 {
     if (kind == nullptr || kind == &m_kind) {
+        m_draggedPositions.clear();
         RebuildRows();
     }
 }
@@ -336,19 +345,33 @@ int CBankListView::GetSingleSelectionPosition() const
     return rows.size() == 1 ? m_model->positionAt(rows.front()) : -1;
 }
 
+// Neighbouring rows become one range: a selection of many single rows is slow to apply.
 void CBankListView::SelectPositions(const std::vector<int>& positions)
 {
-    QItemSelection selection;
+    std::vector<int> rows;
+    rows.reserve(positions.size());
     for (const int position : positions) {
         const int row = m_model->rowOf(position);
         if (row >= 0) {
-            selection.select(m_model->index(row, 0),
-                             m_model->index(row, m_model->columnCount() - 1));
+            rows.push_back(row);
         }
     }
+    const int current = rows.empty() ? -1 : rows.front();
+    std::sort(rows.begin(), rows.end());
+    QItemSelection selection;
+    const int lastColumn = m_model->columnCount() - 1;
+    for (std::size_t i = 0; i < rows.size();) {
+        std::size_t end = i + 1;
+        while (end < rows.size() && rows[end] <= rows[end - 1] + 1) {
+            ++end;
+        }
+        selection.append(QItemSelectionRange(m_model->index(rows[i], 0),
+                                             m_model->index(rows[end - 1], lastColumn)));
+        i = end;
+    }
     QItemSelectionModel* model = m_list->selectionModel();
-    if (!selection.isEmpty()) {
-        model->setCurrentIndex(selection.first().topLeft(), QItemSelectionModel::NoUpdate);
+    if (current >= 0) {
+        model->setCurrentIndex(m_model->index(current, 0), QItemSelectionModel::NoUpdate);
     }
     model->select(selection, QItemSelectionModel::ClearAndSelect);
 }
@@ -369,9 +392,15 @@ bool CBankListView::CopySelection()
 
 void CBankListView::Paste()
 {
-    const int selected = GetSingleSelectionPosition();
-    const int position = selected >= 0 ? selected : m_kind.count(GetBank());
-    Clipboard::instance().paste(this, *GetDocument(), m_kind, position);
+    const std::vector<int> rows = SelectedRows();
+    Clipboard::instance().paste(this, *GetDocument(), m_kind,
+                                InsertionPosition(rows.size() == 1 ? rows.front() : -1));
+}
+
+int CBankListView::InsertionPosition(int row) const
+{
+    const int position = m_model->positionAt(row);
+    return position >= 0 ? position : m_kind.count(GetBank());
 }
 
 void CBankListView::Rename()
@@ -435,4 +464,74 @@ void CBankListView::Print(int id)
         }
     }
     PrintList(printer);
+}
+
+// The drag carries the same block as Copy, so any list of this kind, in this or
+// another running Sondrel, and any X client that asks for the format can take it.
+void CBankListView::DragSelection()
+{
+    const std::vector<int> positions = GetSelectedPositions();
+    if (positions.empty()) {
+        return;
+    }
+    QByteArray block;
+    try {
+        block = makeBlock(m_kind, GetBank(), positions);
+    } catch (const std::exception&) {
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setData(QLatin1String(m_kind.clipboardFormat), block);
+    m_draggedPositions = positions;
+    m_dragData = data;
+    // The drag takes the button's release.
+    m_pressedInSelection = false;
+    // A drop elsewhere copies; a drop into this list moves the records itself, so
+    // whatever the drag's result, nothing is left to do here.
+    const QPointer<CBankListView> self(this);
+    m_list->RunDrag(data);
+    if (self) {
+        m_draggedPositions.clear();
+        m_dragData = nullptr;
+    }
+}
+
+Qt::DropAction CBankListView::DropActionFor(const QDropEvent& event) const
+{
+    const QMimeData* data = event.mimeData();
+    if (data == nullptr || !data->hasFormat(QLatin1String(m_kind.clipboardFormat))) {
+        return Qt::IgnoreAction;
+    }
+    const bool withinList = !m_draggedPositions.empty() && event.mimeData() == m_dragData;
+    const Qt::DropAction action = withinList && !event.modifiers().testFlag(Qt::ControlModifier)
+                                      ? Qt::MoveAction
+                                      : Qt::CopyAction;
+    return event.possibleActions().testFlag(action) ? action : Qt::IgnoreAction;
+}
+
+// A copy reads the whole block before the document is touched, so a block that does
+// not read changes nothing; the dropped records are selected afterwards.
+bool CBankListView::DropRecords(const QDropEvent& event, Qt::DropAction action, int row)
+{
+    const int position = InsertionPosition(row);
+    int first = position;
+    int count = 0;
+    try {
+        if (action == Qt::MoveAction) {
+            const std::vector<int> moved = m_draggedPositions;
+            first = GetDocument()->MoveRecords(m_kind, moved, position);
+            count = static_cast<int>(moved.size());
+        } else {
+            const sondrel::Bank records =
+                readBlock(event.mimeData()->data(QLatin1String(m_kind.clipboardFormat)));
+            GetDocument()->InsertRecords(m_kind, position, records);
+            count = m_kind.count(records);
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::vector<int> dropped(static_cast<std::size_t>(count));
+    std::iota(dropped.begin(), dropped.end(), first);
+    SelectPositions(dropped);
+    return true;
 }

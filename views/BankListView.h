@@ -9,24 +9,29 @@
 //   Cut    Copy, and only when it succeeded Delete            enabled: a row selected
 //   Paste  before the one selected row, otherwise at the end  enabled: fewer than two
 //          rows selected and the clipboard's first listed format is the list's
+// Selected rows drag as a clipboard block under the list's format; a list takes a
+// drop of its format before the row under the drop point (below the last row: at the
+// end), as Paste does. A drop into the list the drag came from moves the records
+// (with Ctrl held: copies them); any other drop copies. Other data is refused.
 #pragma once
 
 #include <vector>
 
 #include "shell/View.h"
+#include "views/BankTreeView.h"
 
 class BankTableModel;
 class CMDIFrameWnd;
 class CSondrelDoc;
+class QMimeData;
 class QPrinter;
-class QTreeView;
 struct RecordKind;
 
 namespace sondrel {
 class Bank;
 }
 
-class CBankListView : public CView {
+class CBankListView : public CView, private BankTreeView::RecordDragDrop {
     Q_OBJECT
 
 public:
@@ -84,13 +89,23 @@ private:
     void Rename();
     void ViewSelected();
     void Paste();
+    // Where records go in before the row: the bank position it shows, or the end when
+    // it is no row.
+    [[nodiscard]] int InsertionPosition(int row) const;
+    void DragSelection() override;
+    [[nodiscard]] Qt::DropAction DropActionFor(const QDropEvent& event) const override;
+    bool DropRecords(const QDropEvent& event, Qt::DropAction action, int row) override;
     void Print(int id);
     // The main frame of the list's window; null outside one.
     [[nodiscard]] CMDIFrameWnd* MainFrame() const;
 
     const RecordKind& m_kind;
     BankTableModel* m_model;
-    QTreeView* m_list;
+    BankTreeView* m_list;
+    // While records are dragged out of this list: their bank positions, as long as
+    // they are still there, and the drag's data, which a drop back into the list carries.
+    std::vector<int> m_draggedPositions;
+    const QMimeData* m_dragData = nullptr;
     bool m_widthsPending = false;
     bool m_headerPressed = false;
     bool m_headerResized = false;

@@ -233,6 +233,10 @@ QVariant BankTableModel::headerData(int section, Qt::Orientation orientation, in
 Qt::ItemFlags BankTableModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (index.isValid()) {
+        // The list drags the selected rows' records itself (views/BankTreeView.h).
+        result |= Qt::ItemIsDragEnabled;
+    }
     if (index.isValid() && index.column() == kNameColumn) {
         result |= Qt::ItemIsEditable;
     }

@@ -100,6 +100,9 @@ constexpr RecordKind kProgramRecords{
         }
         bank.insertPrograms(programs, position);
     },
+    [](Bank& bank, std::span<const int> positions, int destination) {
+        return bank.movePrograms(positions, destination);
+    },
     [](const Bank& bank, std::span<const int> positions) {
         Bank copy(static_cast<int>(positions.size()), 0);
         for (std::size_t k = 0; k < positions.size(); ++k) {
@@ -135,6 +138,9 @@ constexpr RecordKind kCombiRecords{
             combis.push_back(source.combi(i));
         }
         bank.insertCombis(combis, position);
+    },
+    [](Bank& bank, std::span<const int> positions, int destination) {
+        return bank.moveCombis(positions, destination);
     },
     [](const Bank& bank, std::span<const int> positions) {
         Bank copy(0, static_cast<int>(positions.size()));

@@ -41,6 +41,10 @@ struct RecordKind {
     // Every record of this kind in source, in order, from position on; raises Failure
     // when memory runs out.
     void (*insert)(sondrel::Bank& bank, const sondrel::Bank& source, int position);
+    // The records at these positions, in this order, put back together before the
+    // first record at or after destination that stays; returns where the first one
+    // went. Raises Failure when memory runs out, and then nothing has changed.
+    int (*move)(sondrel::Bank& bank, std::span<const int> positions, int destination);
     // A bank that holds copies of the records at these positions, in this order, and
     // nothing else: empty name, isWave2V clear, no records of the other kind.
     sondrel::Bank (*extract)(const sondrel::Bank& bank, std::span<const int> positions);

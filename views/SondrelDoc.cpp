@@ -1,5 +1,7 @@
 #include "views/SondrelDoc.h"
 
+#include <algorithm>
+
 #include "files/BankStream.h"
 #include "model/Bank.h"
 #include "shell/ChildFrame.h"
@@ -69,6 +71,22 @@ void CSondrelDoc::InsertRecords(const RecordKind& kind, int position, const sond
         throw;
     }
     Changed(&kind);
+}
+
+// Records that already stand together, in order, where they would go are left alone:
+// a drop of a run onto itself changes nothing.
+int CSondrelDoc::MoveRecords(const RecordKind& kind, std::span<const int> positions,
+                             int destination)
+{
+    const bool run = std::adjacent_find(positions.begin(), positions.end(),
+                                        [](int a, int b) { return b != a + 1; }) == positions.end();
+    if (positions.empty() ||
+        (run && destination >= positions.front() && destination <= positions.back() + 1)) {
+        return positions.empty() ? destination : positions.front();
+    }
+    const int first = kind.move(*m_pBank, positions, destination);
+    Changed(&kind);
+    return first;
 }
 
 void CSondrelDoc::ReplaceBank(const sondrel::Bank& bank)

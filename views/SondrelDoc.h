@@ -36,6 +36,12 @@ public:
     // Inserts every record of that kind in source, in order, from position on. Raises
     // Failure when memory runs out; records that moved by then are still reported.
     void InsertRecords(const RecordKind& kind, int position, const sondrel::Bank& source);
+    // Moves the records at these positions, in this order, to stand together before
+    // the first record at or after destination that stays (the end when none does),
+    // in one step; returns the position of the first moved record. Records that stand
+    // there already change nothing. Raises Failure when memory runs out, and then
+    // nothing has changed.
+    int MoveRecords(const RecordKind& kind, std::span<const int> positions, int destination);
     // Becomes a copy of bank (its isWave2V stays); raises Failure when memory runs out,
     // and then nothing is reported.
     void ReplaceBank(const sondrel::Bank& bank);

@@ -154,6 +154,44 @@ TEST(Bank, BulkOperationsMatchOneByOne)
                                                             "Basic", "Basic", "x", "y"}));
 }
 
+TEST(Bank, MoveTakesRecordsOutAndPutsThemBackTogether)
+{
+    struct Case {
+        std::vector<int> positions;
+        int destination;
+        std::vector<std::string> names;
+        int first;
+    };
+    const Case cases[] = {
+        {{1, 2}, 0, {"b", "c", "a", "d", "e"}, 0},
+        {{0, 1}, 4, {"c", "d", "a", "b", "e"}, 2},
+        {{0}, 5, {"b", "c", "d", "e", "a"}, 4},
+        // In the order listed, wherever they stood.
+        {{4, 0, 2}, 3, {"b", "e", "a", "c", "d"}, 1},
+        // Onto one of the moved records: before the next record that stays.
+        {{1, 3}, 3, {"a", "c", "b", "d", "e"}, 2},
+        {{1, 2, 3}, 2, {"a", "b", "c", "d", "e"}, 1},
+        // Repeated, outside and clamped positions.
+        {{3, 3, -1, 9}, -4, {"d", "a", "b", "c", "e"}, 0},
+        {{2}, 99, {"a", "b", "d", "e", "c"}, 4},
+        {{}, 2, {"a", "b", "c", "d", "e"}, 2},
+    };
+    for (const Case& c : cases) {
+        Bank bank = bankOf({"a", "b", "c", "d", "e"});
+        EXPECT_EQ(bank.movePrograms(c.positions, c.destination), c.first);
+        EXPECT_EQ(programNames(bank), c.names);
+    }
+
+    Bank combis(0, 3);
+    for (int i = 0; i < 3; ++i) {
+        combis.combi(i).used = i;
+    }
+    EXPECT_EQ(combis.moveCombis(std::vector<int>{0}, 3), 2);
+    EXPECT_EQ(combis.combiCount(), 3);
+    EXPECT_EQ(combis.combi(0).used, 1);
+    EXPECT_EQ(combis.combi(2).used, 0);
+}
+
 TEST(Bank, PositionOfKnowsOnlyItsOwnRecords)
 {
     Bank bank(3, 2);

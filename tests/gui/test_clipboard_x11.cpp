@@ -9,47 +9,25 @@
 // xclip stands for any other X client: it reads the block by its format name and
 // offers one of its own. Every wait has a deadline and every process is ended.
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QProcess>
-#include <QSocketNotifier>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-#include <QTimer>
 #include <QtTest>
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <vector>
 
-#include <unistd.h>
-
-#include "app/MainFrame.h"
-#include "app/SondrelApp.h"
+#include "X11Session.h"
 #include "model/Bank.h"
 #include "shell/CommandIds.h"
-#include "shell/UserPrompts.h"
-#include "views/BankListView.h"
 #include "views/ClipboardBlock.h"
 #include "views/RecordKind.h"
-#include "views/SondrelDoc.h"
 
 using namespace sondrel;
+using namespace x11session;
 
 namespace {
 
 const std::vector<int> kCopiedPositions{3, 5, 7};
-constexpr int kHelperTimeoutMs = 20000;
-// On a busy machine Xvfb now and then refuses a new connection ("Can't open display"):
-// a process that ended without getting anywhere is started again, this many times in all.
-constexpr int kStartAttempts = 3;
-
-QString programName(const Program& program)
-{
-    const std::string_view text = program.nameText();
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The copier's bank: a new document's programs, renamed so that they can be told apart.
 void renameForCopier(Bank& bank)
@@ -77,77 +55,12 @@ QStringList newDocumentNames()
     return names;
 }
 
-// Messages go to standard output, so a helper never waits for a person.
-class PrintedPrompts : public UserPrompts {
-public:
-    FileChoice getOpenFileName(QWidget*, const QString&, const QString&, int,
-                               const QString&) override
-    {
-        return {};
-    }
-    FileChoice getSaveFileName(QWidget*, const QString&, const QString&, int,
-                               const QString&) override
-    {
-        return {};
-    }
-    Answer question(QWidget*, const QString&) override { return Answer::No; }
-    void information(QWidget*, const QString& text) override { print(text); }
-    void warning(QWidget*, const QString& text) override { print(text); }
-    int runModal(QDialog&) override { return 0; }
-
-private:
-    static void print(const QString& text)
-    {
-        std::printf("message: %s\n", text.toLatin1().constData());
-        std::fflush(stdout);
-    }
-};
-
-void printLine(const QString& line)
+// Paste's state once the clipboard's answer has arrived (or the deadline passed).
+bool waitForPaste(const Instance& sondrel, int timeoutMs)
 {
-    std::printf("%s\n", line.toLatin1().constData());
-    std::fflush(stdout);
+    return QTest::qWaitFor([&] { return sondrel.frame()->IsCommandEnabled(ID_EDIT_PASTE); },
+                           timeoutMs);
 }
-
-// One running Sondrel with a new document in its program list.
-class Instance {
-public:
-    bool start()
-    {
-        UserPrompts::install(&m_prompts);
-        QString failure;
-        if (!m_app.InitInstance({}, &failure)) {
-            printLine(QStringLiteral("start failed: ") + failure);
-            return false;
-        }
-        CMainFrame* frame = m_app.GetMainFrame();
-        frame->show();
-        frame->activateWindow();
-        if (!QTest::qWaitForWindowActive(frame)) {
-            printLine(QStringLiteral("the main window did not become active"));
-            return false;
-        }
-        return true;
-    }
-
-    CSondrelDoc* document() const
-    {
-        return static_cast<CSondrelDoc*>(m_app.GetDocuments().constFirst());
-    }
-    CBankListView* view() const { return static_cast<CBankListView*>(document()->m_pProgramView); }
-    CMainFrame* frame() const { return m_app.GetMainFrame(); }
-
-    // Paste's state once the clipboard's answer has arrived (or the deadline passed).
-    bool waitForPaste(int timeoutMs) const
-    {
-        return QTest::qWaitFor([this] { return frame()->IsCommandEnabled(ID_EDIT_PASTE); },
-                               timeoutMs);
-    }
-
-private:
-    PrintedPrompts m_prompts;
-    CSondrelApp m_app;
-};
 
 int copierMain()
 {
@@ -164,16 +77,7 @@ int copierMain()
     }
     printLine(QStringLiteral("copied"));
 
-    // Serve the clipboard until the test closes standard input (or a minute passes).
-    QSocketNotifier input(0, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, qApp, [] {
-        char buffer[64];
-        if (::read(0, buffer, sizeof buffer) <= 0) {
-            QCoreApplication::quit();
-        }
-    });
-    QTimer::singleShot(60000, qApp, &QCoreApplication::quit);
-    return QCoreApplication::exec();
+    return runUntilInputCloses();
 }
 
 int pasterMain(int position)
@@ -185,7 +89,7 @@ int pasterMain(int position)
     if (position >= 0) {
         sondrel.view()->SelectPositions({position});
     }
-    if (!sondrel.waitForPaste(kHelperTimeoutMs / 2)) {
+    if (!waitForPaste(sondrel, kHelperTimeoutMs / 2)) {
         printLine(QStringLiteral("paste disabled"));
         return 4;
     }
@@ -209,42 +113,6 @@ int pasteStateMain()
                                                                : QStringLiteral("disabled"));
     return 0;
 }
-
-// A child process that is always ended: stopped if still running when it goes away.
-class Child {
-public:
-    Child() = default;
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() { stop(); }
-
-    QProcess process;
-
-    void stop()
-    {
-        // Asked first, so that Xvfb removes its lock file and socket.
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(5000)) {
-                process.kill();
-                process.waitForFinished(5000);
-            }
-        }
-    }
-
-    // The next line of standard output, or nothing by the deadline.
-    std::optional<QString> readLine(int timeoutMs)
-    {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!process.canReadLine()) {
-            if (deadline.hasExpired() ||
-                !process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-                return std::nullopt;
-            }
-        }
-        return QString::fromLatin1(process.readLine()).trimmed();
-    }
-};
 
 } // namespace
 
@@ -282,16 +150,8 @@ void TestClipboardX11::initTestCase()
     }
     m_xclip = QStandardPaths::findExecutable(QStringLiteral("xclip"));
     QVERIFY2(!m_xclip.isEmpty(), "xclip is not installed (scripts/setup.sh installs it)");
-
-    // Xvfb picks a free display itself and prints its number.
-    m_xvfb.process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                QStringLiteral("-screen"), QStringLiteral("0"),
-                                QStringLiteral("1024x768x24")});
-    QVERIFY2(m_xvfb.process.waitForStarted(kHelperTimeoutMs), "Xvfb did not start");
-    const std::optional<QString> display = m_xvfb.readLine(kHelperTimeoutMs);
-    QVERIFY2(display && !display->isEmpty(), "Xvfb did not report its display");
-    m_display = QLatin1Char(':') + *display;
+    m_display = startXvfb(m_xvfb, xvfb);
+    QVERIFY2(!m_display.isEmpty(), "Xvfb did not start or did not report its display");
 }
 
 void TestClipboardX11::cleanupTestCase()
@@ -301,21 +161,13 @@ void TestClipboardX11::cleanupTestCase()
 
 void TestClipboardX11::startHelper(Child& child, const QStringList& arguments)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    child.process.setProcessEnvironment(environment);
-    child.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.process.start(QCoreApplication::applicationFilePath(), arguments);
-    QVERIFY2(child.process.waitForStarted(kHelperTimeoutMs), "a helper did not start");
+    QVERIFY2(x11session::startHelper(child, m_display, arguments), "a helper did not start");
 }
 
 QByteArray TestClipboardX11::readWithXclip(const QString& target, int timeoutMs)
 {
     QProcess xclip;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    xclip.setProcessEnvironment(environment);
+    xclip.setProcessEnvironment(onDisplay(m_display));
     xclip.start(m_xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"),
                           QStringLiteral("-t"), target, QStringLiteral("-o")});
     if (!xclip.waitForFinished(timeoutMs)) {
@@ -328,9 +180,7 @@ QByteArray TestClipboardX11::readWithXclip(const QString& target, int timeoutMs)
 
 void TestClipboardX11::serveWithXclip(Child& child, const QString& target, const QByteArray& data)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    child.process.setProcessEnvironment(environment);
+    child.process.setProcessEnvironment(onDisplay(m_display));
     child.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList targets;
     for (int attempt = 1; !targets.contains(target) && attempt <= kStartAttempts; ++attempt) {
@@ -383,13 +233,8 @@ QStringList TestClipboardX11::runPaster(const QStringList& arguments)
 void TestClipboardX11::recordsMoveBetweenTwoInstances()
 {
     Child copier;
-    std::optional<QString> copied;
-    for (int attempt = 1; !copied && attempt <= kStartAttempts; ++attempt) {
-        copier.stop();
-        startHelper(copier, {QStringLiteral("--copier")});
-        copied = copier.readLine(kHelperTimeoutMs);
-    }
-    QCOMPARE(copied, std::optional<QString>(QStringLiteral("copied")));
+    QCOMPARE(startHelperUntilLine(copier, m_display, {QStringLiteral("--copier")}),
+             std::optional<QString>(QStringLiteral("copied")));
 
     // Any X client gets exactly the stream by asking for the format name.
     const QByteArray expected = expectedCopierBlock();
