@@ -3,8 +3,6 @@
 // prints the three lock panes whenever they change; xdotool presses Caps Lock as a
 // user would. Every wait has a deadline and every process is ended.
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
@@ -13,17 +11,15 @@
 #include <cstring>
 #include <optional>
 
+#include "X11Session.h"
 #include "app/MainFrame.h"
 #include "app/SondrelApp.h"
 #include "shell/CommandIds.h"
 #include "tests/gui/ScriptedPrompts.h"
 
-namespace {
+using namespace x11session;
 
-constexpr int kTimeoutMs = 20000;
-// Xvfb now and then refuses a new connection: a client that ended without getting
-// anywhere is started again, this many times in all.
-constexpr int kStartAttempts = 3;
+namespace {
 
 // The panes as one line: "CAP|NUM|SCRL", blank panes empty.
 QString paneLine(const CMainFrame& frame)
@@ -56,42 +52,9 @@ int panesMain()
         }
     });
     poll.start(10);
-    QTimer::singleShot(kTimeoutMs * 3, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(kHelperTimeoutMs * 3, qApp, &QCoreApplication::quit);
     return QCoreApplication::exec();
 }
-
-class Child {
-public:
-    Child() = default;
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-    ~Child() { stop(); }
-
-    QProcess process;
-
-    void stop()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.terminate();
-            if (!process.waitForFinished(5000)) {
-                process.kill();
-                process.waitForFinished(5000);
-            }
-        }
-    }
-
-    std::optional<QString> readLine(int timeoutMs)
-    {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!process.canReadLine()) {
-            if (deadline.hasExpired() ||
-                !process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-                return std::nullopt;
-            }
-        }
-        return QString::fromLatin1(process.readLine()).trimmed();
-    }
-};
 
 } // namespace
 
@@ -104,7 +67,6 @@ private slots:
     void capsLockLightsTheCapPane();
 
 private:
-    QProcessEnvironment displayEnvironment() const;
     void pressCapsLock();
 
     Child m_xvfb;
@@ -121,14 +83,8 @@ void TestLockKeysX11::initTestCase()
     }
     m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     QVERIFY2(!m_xdotool.isEmpty(), "xdotool is not installed (scripts/setup.sh installs it)");
-    m_xvfb.process.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                QStringLiteral("-screen"), QStringLiteral("0"),
-                                QStringLiteral("1024x768x24")});
-    QVERIFY2(m_xvfb.process.waitForStarted(kTimeoutMs), "Xvfb did not start");
-    const std::optional<QString> display = m_xvfb.readLine(kTimeoutMs);
-    QVERIFY2(display && !display->isEmpty(), "Xvfb did not report its display");
-    m_display = QLatin1Char(':') + *display;
+    m_display = startXvfb(m_xvfb, xvfb);
+    QVERIFY2(!m_display.isEmpty(), "Xvfb did not start or did not report its display");
 }
 
 void TestLockKeysX11::cleanupTestCase()
@@ -136,21 +92,13 @@ void TestLockKeysX11::cleanupTestCase()
     m_xvfb.stop();
 }
 
-QProcessEnvironment TestLockKeysX11::displayEnvironment() const
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    return environment;
-}
-
 void TestLockKeysX11::pressCapsLock()
 {
     for (int attempt = 1;; ++attempt) {
         QProcess xdotool;
-        xdotool.setProcessEnvironment(displayEnvironment());
+        xdotool.setProcessEnvironment(onDisplay(m_display));
         xdotool.start(m_xdotool, {QStringLiteral("key"), QStringLiteral("Caps_Lock")});
-        QVERIFY(xdotool.waitForFinished(kTimeoutMs));
+        QVERIFY(xdotool.waitForFinished(kHelperTimeoutMs));
         if (xdotool.exitCode() == 0) {
             return;
         }
@@ -161,21 +109,16 @@ void TestLockKeysX11::pressCapsLock()
 void TestLockKeysX11::capsLockLightsTheCapPane()
 {
     Child sondrel;
-    std::optional<QString> first;
-    for (int attempt = 1; !first && attempt <= kStartAttempts; ++attempt) {
-        sondrel.stop();
-        sondrel.process.setProcessEnvironment(displayEnvironment());
-        sondrel.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sondrel.process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--panes")});
-        QVERIFY(sondrel.process.waitForStarted(kTimeoutMs));
-        first = sondrel.readLine(kTimeoutMs);
-    }
+    const std::optional<QString> first =
+        startHelperUntilLine(sondrel, m_display, {QStringLiteral("--panes")});
     QCOMPARE(first, std::optional<QString>(QStringLiteral("panes ||")));
 
     pressCapsLock();
-    QCOMPARE(sondrel.readLine(kTimeoutMs), std::optional<QString>(QStringLiteral("panes CAP||")));
+    QCOMPARE(sondrel.readLine(kHelperTimeoutMs),
+             std::optional<QString>(QStringLiteral("panes CAP||")));
     pressCapsLock();
-    QCOMPARE(sondrel.readLine(kTimeoutMs), std::optional<QString>(QStringLiteral("panes ||")));
+    QCOMPARE(sondrel.readLine(kHelperTimeoutMs),
+             std::optional<QString>(QStringLiteral("panes ||")));
 }
 
 int main(int argc, char* argv[])
