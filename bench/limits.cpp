@@ -541,7 +541,7 @@ void rowFuzz(const Options& options, const fs::path& work)
         double perSecond = 0;
         while (std::getline(in, line)) {
             if (line.starts_with("stat::average_exec_per_sec:")) {
-                perSecond = std::atof(line.c_str() + line.find(':') + 1);
+                perSecond = std::atof(line.c_str() + line.rfind(':') + 1);
             }
         }
         printRow(name, format("%.0f /s", perSecond), "goal", perSecond / kFuzzGoal, ">= 2000/s",

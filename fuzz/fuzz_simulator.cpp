@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file.parse(data, size) || !file.isChunkBank() || file.fxId() != sondrel::fourCC("Krvn")) {
         return 0;
     }
-    sondrel::Bank bank(87, 20);
+    // One bank for every input: a load sets all of it, a refusal comes before it starts.
+    static sondrel::Bank bank(87, 20);
     try {
         sondrel::loadSimulatorChunk(file, bank, -1);
     } catch (const sondrel::Failure&) {

@@ -57,13 +57,7 @@ Program::Program()
     reset();
 }
 
-Program::Program(const std::uint8_t* imageRecord)
-{
-    reset();
-    decodeImage(imageRecord, false);
-}
-
-void Program::reset()
+Program::Program(Defaults)
 {
     isWave2V = false;
     setName("Basic");
@@ -77,15 +71,38 @@ void Program::reset()
     decodeImage(kDefaultImageRecord.data(), false);
 }
 
+const Program& Program::defaults()
+{
+    static const Program record{Defaults{}};
+    return record;
+}
+
+Program::Program(const std::uint8_t* imageRecord)
+{
+    reset();
+    decodeImage(imageRecord, false);
+}
+
+void Program::reset()
+{
+    *this = defaults();
+}
+
+// The loops below index the value arrays through plain pointers: every field of every
+// record of a bank passes here, and a checked index on each costs more than the field.
 void Program::switchesFromMasks(int g)
 {
-    auto& values = group[static_cast<std::size_t>(g)];
+    std::int32_t* values = group[static_cast<std::size_t>(g)].data();
+    const std::int32_t maskA = values[kSwitchMaskA];
+    const std::int32_t maskB = values[kSwitchMaskB];
     for (std::size_t k = 0; k < 8; ++k) {
-        if (kSwitchMaskABits[k] >= 0) {
-            values[static_cast<std::size_t>(kSwitchMaskABits[k])] = (values[kSwitchMaskA] >> k) & 1;
+        const int a = kSwitchMaskABits.data()[k];
+        const int b = kSwitchMaskBBits.data()[k];
+        if (a >= 0) {
+            values[a] = (maskA >> k) & 1;
         }
-        if (kSwitchMaskBBits[k] >= 0) {
-            values[static_cast<std::size_t>(kSwitchMaskBBits[k])] = (values[kSwitchMaskB] >> k) & 1;
+        if (b >= 0) {
+            values[b] = (maskB >> k) & 1;
         }
     }
 }
@@ -96,20 +113,22 @@ void Program::decodeImage(const std::uint8_t* bytes, bool resetFirst)
         reset();
     }
     int bit = 0;
+    std::int32_t* const programWide = global.data();
     for (const ImageField& field : kProgramWideFields) {
-        global[static_cast<std::size_t>(field.index)] = readField(bytes, bit, field);
+        programWide[field.index] = readField(bytes, bit, field);
     }
     for (std::size_t g = 0; g < group.size(); ++g) {
         if (g == 1) {
             bit += kGroupGapBits;
         }
+        std::int32_t* const values = group[g].data();
         for (const ImageField& field : kGroupFields) {
-            group[g][static_cast<std::size_t>(field.index)] = readField(bytes, bit, field);
+            values[field.index] = readField(bytes, bit, field);
         }
     }
     for (int g = 0; g < kGroupCount; ++g) {
-        auto& values = group[static_cast<std::size_t>(g)];
-        const auto& row = kBdTable[static_cast<std::size_t>(values[kBD])];
+        std::int32_t* const values = group[static_cast<std::size_t>(g)].data();
+        const int* const row = kBdTable.data()[values[kBD]].data();
         values[kBd0] = row[0];
         values[kBd1] = row[1];
         values[kBd2] = row[2];
@@ -120,15 +139,17 @@ void Program::decodeImage(const std::uint8_t* bytes, bool resetFirst)
 void Program::encodeImage(std::uint8_t* bytes) const
 {
     int bit = 0;
+    const std::int32_t* const programWide = global.data();
     for (const ImageField& field : kProgramWideFields) {
-        writeField(bytes, bit, field, global[static_cast<std::size_t>(field.index)]);
+        writeField(bytes, bit, field, programWide[field.index]);
     }
     for (std::size_t g = 0; g < group.size(); ++g) {
         if (g == 1) {
             bit += kGroupGapBits;
         }
+        const std::int32_t* const values = group[g].data();
         for (const ImageField& field : kGroupFields) {
-            writeField(bytes, bit, field, group[g][static_cast<std::size_t>(field.index)]);
+            writeField(bytes, bit, field, values[field.index]);
         }
     }
 }

@@ -108,6 +108,12 @@ public:
     std::array<std::int32_t, kGlobalCount> global;
     std::array<std::array<std::int32_t, kGroupValueCount>, kGroupCount> group;
     bool isWave2V;
+
+private:
+    struct Defaults {};
+    // The default record built field by field, once; reset copies it.
+    explicit Program(Defaults);
+    static const Program& defaults();
 };
 
 // BD from its three components: the first table row that matches, 0 when none does.

@@ -115,19 +115,23 @@ int Program::encodeWave2V(std::uint8_t* out, int groupIndex, std::int32_t fxVers
     const std::string_view text = nameText();
     std::memcpy(out + kFxbProgramNameAt, text.data(), text.size());
 
+    // Plain pointers into the arrays: this runs for every parameter of every record.
     std::array<float, kWave2VParamCount> params{};
+    float* const param = params.data();
+    const std::int32_t* const programWide = global.data();
+    const std::int32_t* const groupValues = values.data();
     for (const Wave2VParam& p : kWave2VMap) {
         const auto index = static_cast<std::size_t>(p.index);
-        float& x = params[static_cast<std::size_t>(p.param)];
+        float& x = param[static_cast<std::size_t>(p.param)];
         switch (p.target) {
         case Wave2VTarget::global:
-            x = wave2VParameter(global[index], p.max);
+            x = wave2VParameter(programWide[index], p.max);
             break;
         case Wave2VTarget::group:
-            x = wave2VParameter(values[index], p.max);
+            x = wave2VParameter(groupValues[index], p.max);
             break;
         case Wave2VTarget::rotatedSW:
-            x = wave2VParameter(storedFromSW(values[index]), p.max);
+            x = wave2VParameter(storedFromSW(groupValues[index]), p.max);
             break;
         case Wave2VTarget::groupSwitch: // from the masks below
         case Wave2VTarget::none:
@@ -141,12 +145,13 @@ int Program::encodeWave2V(std::uint8_t* out, int groupIndex, std::int32_t fxVers
         for (const auto& [mask, bits] :
              {std::pair{maskA, kSwitchMaskABits}, std::pair{maskB, kSwitchMaskBBits}}) {
             if (((mask >> k) & 1U) != 0 && bits[k] >= 0) {
-                params[static_cast<std::size_t>(wave2VSwitchParam(bits[k]))] = 1.0f;
+                param[static_cast<std::size_t>(wave2VSwitchParam(bits[k]))] = 1.0f;
             }
         }
     }
+    std::uint8_t* const bytes = out + kFxbProgramParamsAt;
     for (std::size_t k = 0; k < params.size(); ++k) {
-        writeBEFloat(out + kFxbProgramParamsAt + 4 * k, params[k]);
+        writeBEFloat(bytes + 4 * k, param[k]);
     }
     return static_cast<int>(kWave2VRecordSize);
 }
