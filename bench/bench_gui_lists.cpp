@@ -7,8 +7,12 @@
 #include <QStandardPaths>
 #include <QTreeView>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <numeric>
+#include <strings.h>
 #include <vector>
 
 #include "files/BankStream.h"
@@ -102,6 +106,55 @@ void BM_ModelRebuild(benchmark::State& state)
     model.setSortState({static_cast<int>(state.range(0)), false});
     for (auto _ : state) {
         model.rebuild();
+        benchmark::DoNotOptimize(model.positionAt(0));
+    }
+}
+
+// Sorting 100,000 programs by name once their names are known to the model (each
+// round turns the direction round, a whole new order), against the floor in the same
+// run: std::stable_sort of the positions by a case-insensitive compare of the same
+// names. Counters: both medians and their ratio (goal: at most 2).
+void BM_SortByNameAgainstFloor(benchmark::State& state)
+{
+    const Bank bank = sharedBigBank();
+    BankTableModel model(kProgramRecords);
+    model.setBank(&bank);
+    model.setSortState({0, false});
+    std::vector<int> order(static_cast<std::size_t>(bank.programCount()));
+    std::vector<double> sondrel;
+    std::vector<double> floor;
+    bool descending = false;
+    for (auto _ : state) {
+        descending = !descending;
+        const auto start = std::chrono::steady_clock::now();
+        model.setSortState({0, descending});
+        const auto middle = std::chrono::steady_clock::now();
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return strncasecmp(bank.program(a).name, bank.program(b).name, kNameSize) < 0;
+        });
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(order.data());
+        sondrel.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
+        floor.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["sondrel_ms"] = median(sondrel);
+    state.counters["floor_ms"] = median(floor);
+    state.counters["ratio"] = median(sondrel) / median(floor);
+}
+
+// The first sort of a new list by name: every name collated once.
+void BM_FirstSortByName(benchmark::State& state)
+{
+    const Bank bank = sharedBigBank();
+    for (auto _ : state) {
+        BankTableModel model(kProgramRecords);
+        model.setBank(&bank);
+        model.setSortState({0, false});
         benchmark::DoNotOptimize(model.positionAt(0));
     }
 }
@@ -208,6 +261,8 @@ void BM_BankInsertOneByOne(benchmark::State& state)
 
 BENCHMARK(BM_ReadBankStream)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModelRebuild)->Arg(-1)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortByNameAgainstFloor)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSortByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenListWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListDeleteSelection)->Arg(5000)->Unit(benchmark::kMillisecond);

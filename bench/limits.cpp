@@ -443,7 +443,13 @@ void rowOpen(const Options& options, const fs::path& work)
     if (display == nullptr) {
         server.emplace();
         displayName = server->display;
-        display = XOpenDisplay(displayName.c_str());
+        // Xvfb turns a few connections away; a moment later it takes them.
+        for (int attempt = 0; attempt < 20 && display == nullptr; ++attempt) {
+            display = XOpenDisplay(displayName.c_str());
+            if (display == nullptr) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
     }
     if (display == nullptr) {
         std::printf("open: cannot connect to X display '%s'\n", displayName.c_str());

@@ -66,10 +66,18 @@ bool CDocument::OnNewDocument()
 bool CDocument::OnOpenDocument(const QString& path, QString* failure)
 {
     try {
-        const std::vector<std::uint8_t> bytes =
-            sondrel::readWholeFile(localPath(path), sondrel::kMaxInputFileSize);
-        sondrel::Archive archive(bytes);
-        Serialize(archive);
+        // Read in blocks as the records are built: a large bank is never held twice.
+        sondrel::FileReader file(localPath(path), sondrel::kMaxInputFileSize);
+        sondrel::Archive archive(file);
+        try {
+            Serialize(archive);
+        } catch (const sondrel::Failure&) {
+            // A read that failed ends the bytes early; its reason is the one to give.
+            if (file.failure()) {
+                throw *file.failure();
+            }
+            throw;
+        }
     } catch (const std::exception& error) {
         *failure = fileFailureMessage(FileAction::Open, path, error);
         return false;

@@ -1,7 +1,5 @@
 #include "views/BankTableModel.h"
 
-#include <QCollator>
-
 #include <algorithm>
 #include <compare>
 #include <numeric>
@@ -16,21 +14,6 @@ constexpr int kNameColumn = 0;
 int sign(std::strong_ordering order)
 {
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
-}
-
-// Case-insensitive, locale-aware keys, one per row, compared as plain bytes. The
-// text is folded first because the C locale's collator ignores the case setting
-// in its keys.
-std::vector<QCollatorSortKey> collationKeys(int count, const auto& textOf)
-{
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        keys.push_back(collator.sortKey(textOf(i).toCaseFolded()));
-    }
-    return keys;
 }
 
 } // namespace
@@ -128,33 +111,38 @@ void BankTableModel::sortRows()
                 std::reverse(m_order.begin(), m_order.end());
             }
         } else {
+            // Ranks in the collator's order, from keys made once per new name or text.
             const sondrel::Bank& bank = *m_bank;
-            const auto names = collationKeys(
-                count, [&](int i) { return QString::fromLatin1(m_kind.name(bank, i)); });
-            std::vector<QCollatorSortKey> texts;
-            std::vector<std::int32_t> numbers;
+            std::vector<std::string_view> names(static_cast<std::size_t>(count));
+            for (int i = 0; i < count; ++i) {
+                names[static_cast<std::size_t>(i)] = m_kind.name(bank, i);
+            }
+            std::vector<int> nameRanks;
+            m_nameRanks.rank(names, nameRanks);
+            std::vector<int> keys;
             if (kind == SortKey::Text) {
-                texts = collationKeys(count, [&](int i) {
-                    return QString::fromLatin1(m_kind.cellText(bank, i, column));
-                });
-            } else if (kind == SortKey::Number) {
-                numbers.reserve(static_cast<std::size_t>(count));
+                std::vector<std::string> texts(static_cast<std::size_t>(count));
+                std::vector<std::string_view> views(static_cast<std::size_t>(count));
                 for (int i = 0; i < count; ++i) {
-                    numbers.push_back(m_kind.numberKey(bank, i, column));
+                    texts[static_cast<std::size_t>(i)] = m_kind.cellText(bank, i, column);
+                    views[static_cast<std::size_t>(i)] = texts[static_cast<std::size_t>(i)];
+                }
+                m_textRanks.rank(views, keys);
+            } else if (kind == SortKey::Number) {
+                keys.reserve(static_cast<std::size_t>(count));
+                for (int i = 0; i < count; ++i) {
+                    keys.push_back(m_kind.numberKey(bank, i, column));
                 }
             }
-            const auto compare = [&](std::size_t a, std::size_t b) {
-                int k = 0;
-                if (kind == SortKey::Text) {
-                    k = texts[a].compare(texts[b]);
-                } else if (kind == SortKey::Number) {
-                    k = sign(numbers[a] <=> numbers[b]);
-                }
-                return k != 0 ? k : names[a].compare(names[b]);
-            };
+            const bool byName = kind == SortKey::Name;
             const bool descending = m_sort.descending;
             std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-                const int k = compare(static_cast<std::size_t>(a), static_cast<std::size_t>(b));
+                const auto ka = static_cast<std::size_t>(a);
+                const auto kb = static_cast<std::size_t>(b);
+                int k = byName ? 0 : sign(keys[ka] <=> keys[kb]);
+                if (k == 0) {
+                    k = sign(nameRanks[ka] <=> nameRanks[kb]);
+                }
                 return descending ? k > 0 : k < 0;
             });
         }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "listings/CellTexts.h"
+#include "views/CollationRanks.h"
 #include "views/ListIcons.h"
 #include "views/SortState.h"
 
@@ -73,6 +74,10 @@ private:
     SortState m_sort;
     std::vector<int> m_order; // bank position of each row
     std::vector<int> m_rowOf; // row of each bank position
+    // The collator's order of the names and of the texts of a text column, kept across
+    // rebuilds so that a name is collated once, not at every sort.
+    CollationRanks m_nameRanks;
+    CollationRanks m_textRanks;
     std::array<QIcon, kRowIconCount> m_rowIcons;
     QIcon m_upArrow;
     QIcon m_downArrow;

@@ -11,7 +11,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QCollator>
+
+#include <algorithm>
 #include <climits>
+#include <numeric>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "model/Bank.h"
@@ -105,6 +111,7 @@ private slots:
     void combiSortOrder_data();
     void combiSortOrder();
     void headerClicksAndArrows();
+    void nameOrderKeptAcrossEdits();
     void rowsFollowTheBank();
     void rename_data();
     void rename();
@@ -239,6 +246,80 @@ void TestTableModels::combiSortOrder()
     model.setBank(&bank);
     model.setSortState({column, descending});
     QCOMPARE(positions(model), order);
+}
+
+// The model keeps the collator's order of the names from one sort to the next. After
+// every kind of edit (renames, enough of them that forgotten names are dropped, inserts,
+// deletes) its order is the one that collation keys of the case-folded names give the
+// same bank, ties in bank order, in both directions.
+void TestTableModels::nameOrderKeptAcrossEdits()
+{
+    const char* stems[] = {"Pad",
+                           "pad",
+                           "PAD 2",
+                           "Lead",
+                           "l\xe9ad",
+                           "L\xc9AD",
+                           "\xe6ther",
+                           "aether",
+                           "Bass",
+                           "bass ",
+                           " Bass",
+                           "Stra\xdf"
+                           "e",
+                           "strasse",
+                           "1 Pad",
+                           "10 Pad",
+                           "9 Pad",
+                           "",
+                           "-Lead"};
+    Bank bank(0, 0);
+    Bank source(static_cast<int>(std::size(stems)), 0);
+    for (int i = 0; i < source.programCount(); ++i) {
+        source.program(i).setName(stems[i]);
+    }
+    for (int copy = 0; copy < 12; ++copy) {
+        bank.insertPrograms(std::span<const Program>(&source.program(0), std::size(stems)), 0);
+    }
+    const auto expected = [&](bool descending) {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<QCollatorSortKey> keys;
+        for (int i = 0; i < bank.programCount(); ++i) {
+            keys.push_back(
+                collator.sortKey(QString::fromLatin1(bank.program(i).nameText()).toCaseFolded()));
+        }
+        std::vector<int> order(static_cast<std::size_t>(bank.programCount()));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const int k =
+                keys[static_cast<std::size_t>(a)].compare(keys[static_cast<std::size_t>(b)]);
+            return descending ? k > 0 : k < 0;
+        });
+        return order;
+    };
+    BankTableModel model(kProgramRecords);
+    model.setBank(&bank);
+    model.setSortState({0, false});
+    QCOMPARE(positions(model), expected(false));
+    for (int round = 0; round < 30; ++round) {
+        // Every name changed once a round: past the first rounds the model forgets the
+        // names no record holds any more.
+        for (int i = 0; i < bank.programCount(); ++i) {
+            bank.program(i).setName(std::string(stems[(i + round) % std::size(stems)]) +
+                                    std::to_string(round * 100 + i % 40));
+        }
+        if (round % 5 == 1) {
+            bank.insertPrograms(std::span<const Program>(&source.program(0), 5), round);
+        }
+        if (round % 5 == 3) {
+            const int gone[] = {0, round, 2 * round};
+            bank.deleteProgramsAt(gone);
+        }
+        const bool descending = round % 2 == 1;
+        model.setSortState({0, descending});
+        QCOMPARE(positions(model), expected(descending));
+    }
 }
 
 void TestTableModels::headerClicksAndArrows()
