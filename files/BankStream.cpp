@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <sys/mman.h>
 
 #include "files/FxbFile.h"
 #include "model/Archive.h"
@@ -191,6 +192,19 @@ void loadWhole(Record& record, Archive& archive, Load load)
     record = loaded;
 }
 
+// A large array is asked for in huge pages where the system offers them: faulting in
+// tens of megabytes page by page costs more than reading the file.
+void preferHugePages(const void* data, std::size_t bytes)
+{
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t begin = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (start + bytes) & ~(kHugePage - 1);
+    if (end > begin) {
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+}
+
 // How many records to reserve room for: never more than the remaining bytes hold.
 std::size_t affordable(std::int32_t announced, std::size_t remainingBytes, std::size_t recordSize)
 {
@@ -235,6 +249,7 @@ void loadBank(Bank& bank, Archive& archive)
     static const Program blankProgram;
     std::vector<Program> loadedPrograms;
     loadedPrograms.reserve(affordable(programs, archive.remaining(), kProgramStreamRecordSize));
+    preferHugePages(loadedPrograms.data(), loadedPrograms.capacity() * sizeof(Program));
     for (std::int32_t i = 0; i < programs; ++i) {
         loadProgramInPlace(loadedPrograms.emplace_back(blankProgram), archive);
     }
