@@ -8,8 +8,10 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <numeric>
 #include <strings.h>
@@ -120,6 +122,11 @@ void BM_SortByNameAgainstFloor(benchmark::State& state)
     BankTableModel model(kProgramRecords);
     model.setBank(&bank);
     model.setSortState({0, false});
+    // The floor's names side by side, as tight as they can be.
+    std::vector<std::array<char, kNameSize>> names(static_cast<std::size_t>(bank.programCount()));
+    for (int i = 0; i < bank.programCount(); ++i) {
+        std::memcpy(names[static_cast<std::size_t>(i)].data(), bank.program(i).name, kNameSize);
+    }
     std::vector<int> order(static_cast<std::size_t>(bank.programCount()));
     std::vector<double> sondrel;
     std::vector<double> floor;
@@ -131,7 +138,8 @@ void BM_SortByNameAgainstFloor(benchmark::State& state)
         const auto middle = std::chrono::steady_clock::now();
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return strncasecmp(bank.program(a).name, bank.program(b).name, kNameSize) < 0;
+            return strncasecmp(names[static_cast<std::size_t>(a)].data(),
+                               names[static_cast<std::size_t>(b)].data(), kNameSize) < 0;
         });
         const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(order.data());
