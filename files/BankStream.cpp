@@ -13,6 +13,7 @@
 #include "model/Bank.h"
 #include "model/Bytes.h"
 #include "model/Failure.h"
+#include "model/Unrolled.h"
 
 namespace sondrel {
 namespace {
@@ -28,6 +29,7 @@ constexpr std::size_t kRecordStartSize = 60; // header, name and the first param
 
 static_assert(kBankHeaderSize == kFxbBankHeaderSize);
 static_assert(kParamsAt + 4 * kProgramParams == kProgramStreamRecordSize);
+static_assert(kProgramParams == kGlobalCount + kGroupCount * kGroupValueCount + 1);
 static_assert(kParamsAt + 4 * kCombiParams == kCombiStreamRecordSize);
 static_assert(kParamsAt + 4 * kBankRecordParams == kBankRecordSize);
 
@@ -60,17 +62,16 @@ void storeProgram(std::uint8_t* out, const Program& program)
 {
     writeFxbHeaderBE(out, recordHeader(kProgramParams));
     putName(out + kNameAt, program.name);
-    std::uint8_t* params = out + kParamsAt;
-    std::size_t k = 0;
-    for (std::int32_t v : program.global) {
-        putParam(params, k++, v);
-    }
-    for (const auto& g : program.group) {
-        for (std::int32_t v : g) {
-            putParam(params, k++, v);
-        }
-    }
-    putParam(params, k, program.isWave2V ? 1 : 0);
+    std::uint8_t* const params = out + kParamsAt;
+    const std::int32_t* const programWide = program.global.data();
+    const std::int32_t* const groupA = program.group[0].data();
+    const std::int32_t* const groupB = program.group[1].data();
+    forEachIndex<kGlobalCount>([&](auto i) { putParam(params, i, programWide[i]); });
+    forEachIndex<kGroupValueCount>([&](auto i) {
+        putParam(params, kGlobalCount + i, groupA[i]);
+        putParam(params, kGlobalCount + kGroupValueCount + i, groupB[i]);
+    });
+    putParam(params, kProgramParams - 1, program.isWave2V ? 1 : 0);
 }
 
 void storeCombi(std::uint8_t* out, const Combiprogram& combi)

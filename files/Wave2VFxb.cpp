@@ -35,12 +35,10 @@ void decodeChunkRecord(const std::uint8_t* record, Program& program)
     program.decodeWave2V(host.data());
 }
 
-// The records of an 'FBCh' bank's chunk into program slots 0..n-1 of the emptied bank.
-void loadChunkRecords(Bank& bank, const FxbFile& fxbFile, std::int32_t n)
+// Walks the records of an 'FBCh' bank's chunk that announces n programs, handing each
+// program record to take with its slot; raises the first fault met.
+template <typename Take> void walkChunkRecords(const FxbFile& fxbFile, std::int32_t n, Take take)
 {
-    // Every slot starts from a default program, whatever the bank held before.
-    bank.resize(0, 0);
-    bank.resize(n, 0);
     const std::uint8_t* chunk = fxbFile.chunk();
     const std::size_t size = fxbFile.chunkSize();
     std::int32_t slot = 0;
@@ -69,9 +67,7 @@ void loadChunkRecords(Bank& bank, const FxbFile& fxbFile, std::int32_t n)
                 throw Failure(kWave2VRecordOverrun,
                               "a program record runs past the end of the chunk");
             }
-            Program& p = bank.program(slot++);
-            decodeChunkRecord(r, p);
-            p.isWave2V = true;
+            take(r, slot++);
         }
         const std::int32_t byteSize = readBE32s(r + kFxbByteSize);
         if (byteSize < 0 || static_cast<std::uint64_t>(byteSize) + 8 > size - at) {
@@ -79,6 +75,22 @@ void loadChunkRecords(Bank& bank, const FxbFile& fxbFile, std::int32_t n)
         }
         at += 8 + static_cast<std::size_t>(byteSize);
     }
+}
+
+// The records of an 'FBCh' bank's chunk into program slots 0..n-1 of the emptied bank.
+// The chunk is checked whole before the slots are allocated: a broken file of a few
+// hundred bytes that announces tens of thousands of programs costs no more than its size.
+void loadChunkRecords(Bank& bank, const FxbFile& fxbFile, std::int32_t n)
+{
+    walkChunkRecords(fxbFile, n, [](const std::uint8_t*, std::int32_t) {});
+    // Every slot starts from a default program, whatever the bank held before.
+    bank.resize(0, 0);
+    bank.resize(n, 0);
+    walkChunkRecords(fxbFile, n, [&bank](const std::uint8_t* record, std::int32_t slot) {
+        Program& p = bank.program(slot);
+        decodeChunkRecord(record, p);
+        p.isWave2V = true;
+    });
 }
 
 // The n program chunks of an 'FxBk' bank into the emptied bank.

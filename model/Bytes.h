@@ -14,10 +14,17 @@
 
 namespace sondrel {
 
+// One four-byte access each way: these run for every parameter of every record.
+inline std::uint32_t fromBigEndian32(std::uint32_t v)
+{
+    return std::endian::native == std::endian::big ? v : __builtin_bswap32(v);
+}
+
 inline std::uint32_t readBE32(const std::uint8_t* p)
 {
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
-           std::uint32_t{p[3]};
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return fromBigEndian32(v);
 }
 
 inline std::uint16_t readBE16(const std::uint8_t* p)
@@ -44,10 +51,8 @@ inline std::int32_t readBE32s(const std::uint8_t* p)
 
 inline void writeBE32(std::uint8_t* p, std::uint32_t v)
 {
-    p[0] = static_cast<std::uint8_t>(v >> 24);
-    p[1] = static_cast<std::uint8_t>(v >> 16);
-    p[2] = static_cast<std::uint8_t>(v >> 8);
-    p[3] = static_cast<std::uint8_t>(v);
+    const std::uint32_t stored = fromBigEndian32(v);
+    std::memcpy(p, &stored, sizeof stored);
 }
 
 inline void writeBE32s(std::uint8_t* p, std::int32_t v)

@@ -78,6 +78,32 @@ inline constexpr std::array<ImageField, 39> kGroupFields{{
 
 inline constexpr int kGroupGapBits = 6;
 
+// Where each field of a run starts, counted from the run's first bit.
+template <std::size_t N>
+constexpr std::array<int, N> fieldOffsets(const std::array<ImageField, N>& fields)
+{
+    std::array<int, N> offsets{};
+    int bit = 0;
+    for (std::size_t i = 0; i < N; ++i) {
+        offsets[i] = bit;
+        bit += fields[i].width();
+    }
+    return offsets;
+}
+
+template <std::size_t N> constexpr int runWidth(const std::array<ImageField, N>& fields)
+{
+    return fieldOffsets(fields).back() + fields.back().width();
+}
+
+inline constexpr auto kProgramWideOffsets = fieldOffsets(kProgramWideFields);
+inline constexpr auto kGroupOffsets = fieldOffsets(kGroupFields);
+// The first bit of group a and of group b.
+inline constexpr std::array<int, 2> kGroupStartBits{
+    runWidth(kProgramWideFields),
+    runWidth(kProgramWideFields) + runWidth(kGroupFields) + kGroupGapBits,
+};
+
 constexpr int totalWidth()
 {
     int bits = 0;
@@ -90,6 +116,7 @@ constexpr int totalWidth()
     return bits + kGroupGapBits;
 }
 static_assert(totalWidth() == 401, "the record uses 401 of its 408 bits");
+static_assert(kGroupStartBits[1] + runWidth(kGroupFields) == totalWidth());
 static_assert((totalWidth() + 7) / 8 == kImageRecordSize);
 
 // The record that reset() decodes over every new program.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/ImageLayout.h"
+#include "model/Unrolled.h"
 
 namespace sondrel {
 namespace {
@@ -12,32 +13,64 @@ constexpr std::int32_t kDefaultNonZeroGlobals[][2] = {
     {3, 127}, {kTruePpg, 1}, {11, 33025}, {kTuning, 40}, {14, 8},
 };
 
-// Bit-stream cursor over one 51-byte record; fields are read LSB first.
-std::int32_t readField(const std::uint8_t* bytes, int& bit, const ImageField& field)
+// The fields of a record are read and written with every position known when compiling:
+// every field of every record of a bank passes here, and a loop over the table
+// costs more than the fields.
+template <int Bit, std::int32_t Mask, std::int32_t Multiplier>
+std::int32_t readField(const std::uint8_t* bytes)
 {
-    const auto at = static_cast<std::size_t>(bit / 8);
+    constexpr std::size_t at = Bit / 8;
     const unsigned word =
         static_cast<unsigned>(bytes[at]) | (static_cast<unsigned>(bytes[at + 1]) << 8);
-    const unsigned stored = (word >> (bit % 8)) & static_cast<unsigned>(field.mask);
-    bit += field.width();
-    return static_cast<std::int32_t>(stored) * field.multiplier;
+    const unsigned stored = (word >> (Bit % 8)) & static_cast<unsigned>(Mask);
+    return static_cast<std::int32_t>(stored) * Multiplier;
 }
 
-// The byte at bit / 8 is OR-ed into (or replaced at a byte boundary) and the next
+// The byte at Bit / 8 is OR-ed into (or replaced at a byte boundary) and the next
 // byte is overwritten, so the record must be zero before the first field is written.
-void writeField(std::uint8_t* bytes, int& bit, const ImageField& field, std::int32_t value)
+template <int Bit, std::int32_t Mask, std::int32_t Multiplier>
+void writeField(std::uint8_t* bytes, std::int32_t value)
 {
-    const auto at = static_cast<std::size_t>(bit / 8);
-    const int shift = bit % 8;
+    constexpr std::size_t at = Bit / 8;
+    constexpr int shift = Bit % 8;
     // Out-of-range values are clamped so they never spill into a neighbouring field.
-    const std::int32_t stored = std::clamp<std::int32_t>(value / field.multiplier, 0, field.mask);
+    const std::int32_t stored = std::clamp<std::int32_t>(value / Multiplier, 0, Mask);
     unsigned word = static_cast<unsigned>(stored) << shift;
-    if (shift != 0) {
+    if constexpr (shift != 0) {
         word |= bytes[at];
     }
     bytes[at] = static_cast<std::uint8_t>(word);
     bytes[at + 1] = static_cast<std::uint8_t>(word >> 8);
-    bit += field.width();
+}
+
+template <int Start, const auto& Fields, const auto& Offsets>
+void readRun(const std::uint8_t* bytes, std::int32_t* values)
+{
+    forEachIndex<Fields.size()>([&](auto i) {
+        constexpr ImageField field = Fields[i];
+        values[field.index] = readField<Start + Offsets[i], field.mask, field.multiplier>(bytes);
+    });
+}
+
+template <int Start, const auto& Fields, const auto& Offsets>
+void writeRun(std::uint8_t* bytes, const std::int32_t* values)
+{
+    forEachIndex<Fields.size()>([&](auto i) {
+        constexpr ImageField field = Fields[i];
+        writeField<Start + Offsets[i], field.mask, field.multiplier>(bytes, values[field.index]);
+    });
+}
+
+void setSwitches(std::int32_t* values, std::int32_t maskA, std::int32_t maskB)
+{
+    forEachIndex<kSwitchMaskABits.size()>([&](auto k) {
+        if constexpr (kSwitchMaskABits[k] >= 0) {
+            values[kSwitchMaskABits[k]] = (maskA >> k) & 1;
+        }
+        if constexpr (kSwitchMaskBBits[k] >= 0) {
+            values[kSwitchMaskBBits[k]] = (maskB >> k) & 1;
+        }
+    });
 }
 
 } // namespace
@@ -88,23 +121,10 @@ void Program::reset()
     *this = defaults();
 }
 
-// The loops below index the value arrays through plain pointers: every field of every
-// record of a bank passes here, and a checked index on each costs more than the field.
 void Program::switchesFromMasks(int g)
 {
     std::int32_t* values = group[static_cast<std::size_t>(g)].data();
-    const std::int32_t maskA = values[kSwitchMaskA];
-    const std::int32_t maskB = values[kSwitchMaskB];
-    for (std::size_t k = 0; k < 8; ++k) {
-        const int a = kSwitchMaskABits.data()[k];
-        const int b = kSwitchMaskBBits.data()[k];
-        if (a >= 0) {
-            values[a] = (maskA >> k) & 1;
-        }
-        if (b >= 0) {
-            values[b] = (maskB >> k) & 1;
-        }
-    }
+    setSwitches(values, values[kSwitchMaskA], values[kSwitchMaskB]);
 }
 
 void Program::decodeImage(const std::uint8_t* bytes, bool resetFirst)
@@ -112,20 +132,9 @@ void Program::decodeImage(const std::uint8_t* bytes, bool resetFirst)
     if (resetFirst) {
         reset();
     }
-    int bit = 0;
-    std::int32_t* const programWide = global.data();
-    for (const ImageField& field : kProgramWideFields) {
-        programWide[field.index] = readField(bytes, bit, field);
-    }
-    for (std::size_t g = 0; g < group.size(); ++g) {
-        if (g == 1) {
-            bit += kGroupGapBits;
-        }
-        std::int32_t* const values = group[g].data();
-        for (const ImageField& field : kGroupFields) {
-            values[field.index] = readField(bytes, bit, field);
-        }
-    }
+    readRun<0, kProgramWideFields, kProgramWideOffsets>(bytes, global.data());
+    readRun<kGroupStartBits[0], kGroupFields, kGroupOffsets>(bytes, group[0].data());
+    readRun<kGroupStartBits[1], kGroupFields, kGroupOffsets>(bytes, group[1].data());
     for (int g = 0; g < kGroupCount; ++g) {
         std::int32_t* const values = group[static_cast<std::size_t>(g)].data();
         const int* const row = kBdTable.data()[values[kBD]].data();
@@ -138,20 +147,9 @@ void Program::decodeImage(const std::uint8_t* bytes, bool resetFirst)
 
 void Program::encodeImage(std::uint8_t* bytes) const
 {
-    int bit = 0;
-    const std::int32_t* const programWide = global.data();
-    for (const ImageField& field : kProgramWideFields) {
-        writeField(bytes, bit, field, programWide[field.index]);
-    }
-    for (std::size_t g = 0; g < group.size(); ++g) {
-        if (g == 1) {
-            bit += kGroupGapBits;
-        }
-        const std::int32_t* const values = group[g].data();
-        for (const ImageField& field : kGroupFields) {
-            writeField(bytes, bit, field, values[field.index]);
-        }
-    }
+    writeRun<0, kProgramWideFields, kProgramWideOffsets>(bytes, global.data());
+    writeRun<kGroupStartBits[0], kGroupFields, kGroupOffsets>(bytes, group[0].data());
+    writeRun<kGroupStartBits[1], kGroupFields, kGroupOffsets>(bytes, group[1].data());
 }
 
 } // namespace sondrel

@@ -7,6 +7,7 @@
 
 #include "model/Failure.h"
 #include "model/Program.h"
+#include "model/Unrolled.h"
 #include "model/Wave2VLayout.h"
 
 namespace sondrel {
@@ -30,16 +31,28 @@ std::int32_t storedFromSW(std::int32_t sw)
     return static_cast<std::int32_t>((std::int64_t{sw} + 1) % kSWRotation);
 }
 
-std::int32_t maskFromSwitches(const std::array<std::int32_t, kGroupValueCount>& values,
-                              const std::array<int, 8>& bits)
+template <const std::array<int, 8>& Bits> std::int32_t maskFromSwitches(const std::int32_t* values)
 {
     std::int32_t mask = 0;
+    forEachIndex<Bits.size()>([&](auto k) {
+        if constexpr (Bits[k] >= 0) {
+            if (values[Bits[k]] == 1) {
+                mask |= 1 << k;
+            }
+        }
+    });
+    return mask;
+}
+
+// The bit of a switch in a mask, -1 when the mask has none for it.
+constexpr int maskBitOf(const std::array<int, 8>& bits, int switchIndex)
+{
     for (std::size_t k = 0; k < bits.size(); ++k) {
-        if (bits[k] >= 0 && values[static_cast<std::size_t>(bits[k])] == 1) {
-            mask |= 1 << k;
+        if (bits[k] == switchIndex) {
+            return static_cast<int>(k);
         }
     }
-    return mask;
+    return -1;
 }
 
 } // namespace
@@ -75,32 +88,28 @@ void Program::decodeWave2V(const std::uint8_t* hostOrderRecord)
     std::memcpy(name, r + kFxbProgramNameAt, kNameSize);
     name[kNameSize - 1] = '\0';
 
-    std::array<std::int32_t, kWave2VParamCount> scaled{};
-    for (const Wave2VParam& p : kWave2VMap) {
-        if (p.target != Wave2VTarget::none) {
-            const float x =
-                readHostFloat(r + kFxbProgramParamsAt + 4 * static_cast<std::size_t>(p.param));
-            scaled[static_cast<std::size_t>(p.param)] = wave2VValue(x, p.max);
-        }
-    }
-    for (const Wave2VParam& p : kWave2VMap) {
-        if (p.target == Wave2VTarget::global) {
-            global[static_cast<std::size_t>(p.index)] = scaled[static_cast<std::size_t>(p.param)];
-        }
-    }
     // The instrument has one group; both of ours take it.
-    for (auto& values : group) {
-        for (const Wave2VParam& p : kWave2VMap) {
-            const std::int32_t v = scaled[static_cast<std::size_t>(p.param)];
-            if (p.target == Wave2VTarget::group || p.target == Wave2VTarget::groupSwitch) {
-                values[static_cast<std::size_t>(p.index)] = v;
-            } else if (p.target == Wave2VTarget::rotatedSW) {
-                values[static_cast<std::size_t>(p.index)] = swFromStored(v);
+    std::int32_t* const programWide = global.data();
+    std::int32_t* const groupA = group[0].data();
+    std::int32_t* const groupB = group[1].data();
+    forEachIndex<kWave2VMap.size()>([&](auto i) {
+        constexpr Wave2VParam p = kWave2VMap[i];
+        if constexpr (p.target != Wave2VTarget::none) {
+            const std::int32_t v =
+                wave2VValue(readHostFloat(r + kFxbProgramParamsAt + 4 * p.param), p.max);
+            if constexpr (p.target == Wave2VTarget::global) {
+                programWide[p.index] = v;
+            } else if constexpr (p.target == Wave2VTarget::rotatedSW) {
+                groupA[p.index] = groupB[p.index] = swFromStored(v);
+            } else {
+                groupA[p.index] = groupB[p.index] = v;
             }
         }
+    });
+    for (std::int32_t* values : {groupA, groupB}) {
         values[kBD] = bdFromComponents(values[kBd0], values[kBd1], values[kBd2]);
-        values[kSwitchMaskA] = maskFromSwitches(values, kSwitchMaskABits);
-        values[kSwitchMaskB] = maskFromSwitches(values, kSwitchMaskBBits);
+        values[kSwitchMaskA] = maskFromSwitches<kSwitchMaskABits>(values);
+        values[kSwitchMaskB] = maskFromSwitches<kSwitchMaskBBits>(values);
     }
 }
 
@@ -115,44 +124,35 @@ int Program::encodeWave2V(std::uint8_t* out, int groupIndex, std::int32_t fxVers
     const std::string_view text = nameText();
     std::memcpy(out + kFxbProgramNameAt, text.data(), text.size());
 
-    // Plain pointers into the arrays: this runs for every parameter of every record.
-    std::array<float, kWave2VParamCount> params{};
-    float* const param = params.data();
     const std::int32_t* const programWide = global.data();
     const std::int32_t* const groupValues = values.data();
-    for (const Wave2VParam& p : kWave2VMap) {
-        const auto index = static_cast<std::size_t>(p.index);
-        float& x = param[static_cast<std::size_t>(p.param)];
-        switch (p.target) {
-        case Wave2VTarget::global:
-            x = wave2VParameter(programWide[index], p.max);
-            break;
-        case Wave2VTarget::group:
-            x = wave2VParameter(groupValues[index], p.max);
-            break;
-        case Wave2VTarget::rotatedSW:
-            x = wave2VParameter(storedFromSW(groupValues[index]), p.max);
-            break;
-        case Wave2VTarget::groupSwitch: // from the masks below
-        case Wave2VTarget::none:
-            break;
-        }
-    }
     // Switches are written from the masks, which every codec keeps authoritative.
-    const auto maskA = static_cast<std::uint32_t>(values[kSwitchMaskA]);
-    const auto maskB = static_cast<std::uint32_t>(values[kSwitchMaskB]);
-    for (std::size_t k = 0; k < 8; ++k) {
-        for (const auto& [mask, bits] :
-             {std::pair{maskA, kSwitchMaskABits}, std::pair{maskB, kSwitchMaskBBits}}) {
-            if (((mask >> k) & 1U) != 0 && bits[k] >= 0) {
-                param[static_cast<std::size_t>(wave2VSwitchParam(bits[k]))] = 1.0f;
-            }
-        }
-    }
+    const std::int32_t maskA = groupValues[kSwitchMaskA];
+    const std::int32_t maskB = groupValues[kSwitchMaskB];
     std::uint8_t* const bytes = out + kFxbProgramParamsAt;
-    for (std::size_t k = 0; k < params.size(); ++k) {
-        writeBEFloat(bytes + 4 * k, param[k]);
-    }
+    forEachIndex<kWave2VMap.size()>([&](auto i) {
+        constexpr Wave2VParam p = kWave2VMap[i];
+        float x = 0.0f;
+        if constexpr (p.target == Wave2VTarget::global) {
+            x = wave2VParameter(programWide[p.index], p.max);
+        } else if constexpr (p.target == Wave2VTarget::group) {
+            x = wave2VParameter(groupValues[p.index], p.max);
+        } else if constexpr (p.target == Wave2VTarget::rotatedSW) {
+            x = wave2VParameter(storedFromSW(groupValues[p.index]), p.max);
+        } else if constexpr (p.target == Wave2VTarget::groupSwitch) {
+            constexpr int bitA = maskBitOf(kSwitchMaskABits, p.index);
+            constexpr int bitB = maskBitOf(kSwitchMaskBBits, p.index);
+            bool set = false;
+            if constexpr (bitA >= 0) {
+                set = set || ((maskA >> bitA) & 1) != 0;
+            }
+            if constexpr (bitB >= 0) {
+                set = set || ((maskB >> bitB) & 1) != 0;
+            }
+            x = set ? 1.0f : 0.0f;
+        }
+        writeBEFloat(bytes + 4 * p.param, x);
+    });
     return static_cast<int>(kWave2VRecordSize);
 }
 
