@@ -258,8 +258,10 @@ void TestTableModels::nameOrderKeptAcrossEdits()
                            "pad",
                            "PAD 2",
                            "Lead",
-                           "l\xe9ad",
-                           "L\xc9AD",
+                           "l\xe9"
+                           "ad",
+                           "L\xc9"
+                           "AD",
                            "\xe6ther",
                            "aether",
                            "Bass",
