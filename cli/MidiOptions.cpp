@@ -53,20 +53,21 @@ midi::Api apiOption(const Arguments& arguments)
                      didYouMean(*given, names));
 }
 
-unsigned choosePort(const std::vector<std::string>& names, const std::string& spec,
+unsigned choosePort(const std::vector<std::string>& names, const std::string& wanted,
                     const char* kind)
 {
     const std::string seePorts = "; 'sondrel-cli ports' lists them";
-    if (spec.empty()) {
+    if (wanted.empty()) {
         throw UsageError(std::string("an empty name names no ") + kind + " port");
     }
-    if (std::all_of(spec.begin(), spec.end(), [](unsigned char c) { return std::isdigit(c); })) {
-        if (spec.size() <= kMaxPortDigits && std::stoul(spec) < names.size()) {
-            return static_cast<unsigned>(std::stoul(spec));
+    if (std::all_of(wanted.begin(), wanted.end(),
+                    [](unsigned char c) { return std::isdigit(c); })) {
+        if (wanted.size() <= kMaxPortDigits && std::stoul(wanted) < names.size()) {
+            return static_cast<unsigned>(std::stoul(wanted));
         }
-        throw UsageError(std::string("there is no ") + kind + " port " + spec + seePorts);
+        throw UsageError(std::string("there is no ") + kind + " port " + wanted + seePorts);
     }
-    const std::string part = lowered(spec);
+    const std::string part = lowered(wanted);
     std::vector<unsigned> whole;
     std::vector<unsigned> containing;
     for (unsigned number = 0; number < names.size(); ++number) {
@@ -85,10 +86,10 @@ unsigned choosePort(const std::vector<std::string>& names, const std::string& sp
         return containing.front();
     }
     if (containing.empty()) {
-        throw UsageError(std::string("no ") + kind + " port is named like '" + spec + "'" +
+        throw UsageError(std::string("no ") + kind + " port is named like '" + wanted + "'" +
                          seePorts);
     }
-    throw UsageError("'" + spec + "' names several " + kind +
+    throw UsageError("'" + wanted + "' names several " + kind +
                      " ports: " + listed(names, containing));
 }
 

@@ -17,10 +17,10 @@ inline constexpr OptionSpec kApiOption{
 // The API that --api names, or the default; UsageError for another name.
 midi::Api apiOption(const Arguments& arguments);
 
-// The number of the port that spec names among names: a number that 'ports' shows,
+// The number of the port that wanted names among names: a number that 'ports' shows,
 // or a case-insensitive part of one port's name (a whole name wins over parts).
 // UsageError when it names no port or several; the message lists the candidates.
-unsigned choosePort(const std::vector<std::string>& names, const std::string& spec,
+unsigned choosePort(const std::vector<std::string>& names, const std::string& wanted,
                     const char* kind);
 
 } // namespace sondrel::cli
