@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/CliRunner.h"
+#include "tests/support/WriterLeftovers.h"
 
 using namespace sondrel;
 using namespace sondrel::fixtures;
@@ -25,25 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uid_t kNobody = 65534;
-
-struct stat lstatOf(const fs::path& path)
-{
-    struct stat info {};
-    ::lstat(path.c_str(), &info);
-    return info;
-}
-
-std::vector<std::string> leftovers(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".sondrel-") != std::string::npos) {
-            names.push_back(name);
-        }
-    }
-    return names;
-}
 
 // Starts the tool with standard input from `input` and standard output and error into
 // the given files; as nobody when asked and running as root.

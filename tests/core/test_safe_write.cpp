@@ -23,8 +23,11 @@
 
 #include "files/FileIO.h"
 #include "model/Failure.h"
+#include "tests/support/WriterLeftovers.h"
 
 using namespace sondrel;
+using sondrel::fixtures::leftovers;
+using sondrel::fixtures::lstatOf;
 namespace fs = std::filesystem;
 
 namespace {
@@ -48,26 +51,6 @@ Bytes contents(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct stat lstatOf(const fs::path& path)
-{
-    struct stat info {};
-    ::lstat(path.c_str(), &info);
-    return info;
-}
-
-// The names in a folder that look like a writer's temporary file.
-std::vector<std::string> leftovers(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        if (name.find(".sondrel-") != std::string::npos) {
-            names.push_back(name);
-        }
-    }
-    return names;
 }
 
 // The two ways into the one writer: a path, or a name in a folder held open by a batch.

@@ -21,9 +21,9 @@
 
 #include <unistd.h>
 
+#include "ProgramNames.h"
 #include "app/MainFrame.h"
 #include "app/SondrelApp.h"
-#include "model/Program.h"
 #include "shell/UserPrompts.h"
 #include "views/BankListView.h"
 #include "views/SondrelDoc.h"
@@ -34,12 +34,6 @@ constexpr int kHelperTimeoutMs = 20000;
 // On a busy machine Xvfb now and then refuses a new connection ("Can't open display"):
 // a process that ended without getting anywhere is started again, this many times in all.
 constexpr int kStartAttempts = 3;
-
-inline QString programName(const sondrel::Program& program)
-{
-    const std::string_view text = program.nameText();
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A helper's answers to the test, one line each.
 inline void printLine(const QString& line)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "ProgramNames.h"
 #include "ScriptedPrompts.h"
 #include "app/MainFrame.h"
 #include "app/SondrelApp.h"
@@ -88,16 +89,6 @@ Bank namedCombis(std::initializer_list<const char*> names)
         ++i;
     }
     return bank;
-}
-
-QStringList programNames(const Bank& bank)
-{
-    QStringList names;
-    for (int i = 0; i < bank.programCount(); ++i) {
-        const std::string_view text = bank.program(i).nameText();
-        names.append(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    }
-    return names;
 }
 
 QStringList combiNames(const Bank& bank)

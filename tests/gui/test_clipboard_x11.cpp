@@ -47,12 +47,7 @@ QByteArray expectedCopierBlock()
 
 QStringList newDocumentNames()
 {
-    const Bank bank(kDocumentPrograms, kDocumentCombis);
-    QStringList names;
-    for (int i = 0; i < bank.programCount(); ++i) {
-        names.append(programName(bank.program(i)));
-    }
-    return names;
+    return programNames(Bank(kDocumentPrograms, kDocumentCombis));
 }
 
 // Paste's state once the clipboard's answer has arrived (or the deadline passed).

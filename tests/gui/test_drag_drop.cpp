@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "ProgramNames.h"
 #include "ScriptedPrompts.h"
 #include "app/MainFrame.h"
 #include "app/SondrelApp.h"
@@ -45,16 +46,6 @@ Bank namedPrograms(const QStringList& names)
         bank.program(i).global[kWavetable] = i + 1;
     }
     return bank;
-}
-
-QStringList programNames(const Bank& bank)
-{
-    QStringList names;
-    for (int i = 0; i < bank.programCount(); ++i) {
-        const std::string_view text = bank.program(i).nameText();
-        names.append(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    }
-    return names;
 }
 
 QByteArray toBytes(const std::vector<std::uint8_t>& stream)

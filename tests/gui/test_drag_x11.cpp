@@ -38,15 +38,6 @@ QString draggedName(int position)
     return QStringLiteral("Dragged %1").arg(position);
 }
 
-QStringList programNames(const Bank& bank)
-{
-    QStringList names;
-    for (int i = 0; i < bank.programCount(); ++i) {
-        names.append(programName(bank.program(i)));
-    }
-    return names;
-}
-
 void printNames(const Bank& bank)
 {
     for (const QString& name : programNames(bank)) {
