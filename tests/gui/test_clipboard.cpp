@@ -24,6 +24,7 @@
 #include "model/Bytes.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
+#include "tests/gui/AppSession.h"
 #include "views/BankTableModel.h"
 #include "views/Clipboard.h"
 #include "views/ClipboardBlock.h"
@@ -120,12 +121,6 @@ QByteArray clipboardData(const QString& format)
 }
 
 // Lets closed windows and documents that are gone be deleted.
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 class TestClipboard : public QObject {

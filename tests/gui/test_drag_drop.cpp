@@ -23,6 +23,7 @@
 #include "model/Bank.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
+#include "tests/gui/AppSession.h"
 #include "views/BankListView.h"
 #include "views/BankTableModel.h"
 #include "views/BankTreeView.h"
@@ -128,12 +129,6 @@ void dragRow(const CBankListView& view, int row)
         QCoreApplication::sendEvent(viewport, &move);
     }
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, start);
-}
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
 }
 
 } // namespace

@@ -35,6 +35,7 @@
 #include "model/Bank.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
+#include "tests/gui/AppSession.h"
 #include "tests/gui/ScriptedPrompts.h"
 #include "views/BankTableModel.h"
 #include "views/CombiView.h"
@@ -45,24 +46,6 @@
 using namespace sondrel;
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
-std::unique_ptr<CSondrelApp> start()
-{
-    auto app = std::make_unique<CSondrelApp>();
-    QString failure;
-    if (!app->InitInstance({}, &failure)) {
-        qWarning("start-up failed: %s", qPrintable(failure));
-    }
-    return app;
-}
 
 CBankListView* activeView(const CSondrelApp& app)
 {

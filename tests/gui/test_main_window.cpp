@@ -17,29 +17,12 @@
 #include "app/MainFrame.h"
 #include "app/SondrelApp.h"
 #include "shell/CommandIds.h"
+#include "tests/gui/AppSession.h"
 #include "tests/gui/ScriptedPrompts.h"
 
 namespace {
 
 constexpr const char* kPlacementMode = "--placement";
-
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
-std::unique_ptr<CSondrelApp> start()
-{
-    auto app = std::make_unique<CSondrelApp>();
-    QString failure;
-    if (!app->InitInstance({}, &failure)) {
-        qWarning("start-up failed: %s", qPrintable(failure));
-    }
-    return app;
-}
 
 // Started by the test with a scale factor: prints where the main window opens, with its
 // frame, and the

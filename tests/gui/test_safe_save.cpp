@@ -29,6 +29,7 @@
 #include "model/Bank.h"
 #include "shell/ChildFrame.h"
 #include "shell/CommandIds.h"
+#include "tests/gui/AppSession.h"
 #include "tests/gui/ScriptedPrompts.h"
 #include "views/SondrelDoc.h"
 #include "views/SondrelView.h"
@@ -64,16 +65,6 @@ struct stat lstatOf(const QString& path)
 QByteArray bytesOf(const std::vector<std::uint8_t>& bytes)
 {
     return {reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())};
-}
-
-std::unique_ptr<CSondrelApp> start()
-{
-    auto app = std::make_unique<CSondrelApp>();
-    QString failure;
-    if (!app->InitInstance({}, &failure)) {
-        qWarning("start-up failed: %s", qPrintable(failure));
-    }
-    return app;
 }
 
 CSondrelDoc* activeDocument(const CSondrelApp& app)

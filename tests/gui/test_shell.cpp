@@ -34,6 +34,7 @@
 #include "shell/TintedDialog.h"
 #include "shell/UserPrompts.h"
 #include "shell/View.h"
+#include "tests/gui/AppSession.h"
 #include "views/CombiView.h"
 #include "views/SondrelDoc.h"
 #include "views/SondrelView.h"
@@ -82,14 +83,6 @@ public:
 };
 
 // Lets closed windows and documents that are gone be deleted.
-void settle()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 QStringList menuTitles(const CMainFrame* frame)
 {
     QStringList titles;
